@@ -1,0 +1,40 @@
+/* The entry functions of the Orvo machine, a 32-bit library.
+ *
+ * Each call works on a machine of its own, so several may run at once on different threads.
+ * Programs are trusted like native code: they hold raw addresses and can load libraries. */
+#ifndef ORVO_MACHINE_H
+#define ORVO_MACHINE_H
+
+#include "export.h"
+
+/* How a run ended. */
+enum OrvoResult {
+    ORVO_OK = 0,
+    ORVO_FAILED = 1,          /* an unhandled exception, or a module or its entry was refused */
+    ORVO_CORRUPT = 2,         /* the file or its instruction stream is malformed */
+    ORVO_NO_ENTRY_POINTS = 3, /* the file's entry table is empty */
+    ORVO_INCOMPATIBLE = 4,    /* the file has another version, or lacks the entry */
+    ORVO_CANNOT_OPEN = 10,
+    ORVO_CANNOT_READ = 11,
+    ORVO_HAS_DEBUG_STATEMENTS = 13,   /* the program needs a development environment */
+    ORVO_NEEDS_NEWER_MACHINE = 4000,  /* this is version 4 */
+    ORVO_NO_INSTANCE = 10000,         /* a module call found no instance to enter */
+    ORVO_NO_CALLER = 10001,           /* or none to return to */
+    ORVO_NO_ARGUMENT_ADDRESS = 10002, /* an argument block refers to nothing */
+    ORVO_NO_ARGUMENT = 10003,         /* an entry took more arguments than it was given */
+    ORVO_ABORTED = -7                 /* the machine itself could not go on */
+};
+
+/* Runs the `ovx` file at `path` from the entry `entryName`; the empty name selects the first.
+ * Returns an OrvoResult, and explains a failure on the standard error stream. After a run the
+ * standard output gets a line feed and is flushed. The last two arguments are not used.
+ * Release variants only. */
+ORVO_API int lineExecute(const char* path, const char* entryName, char** argumentVector,
+                         const char* argumentText);
+
+/* The same for a program with arguments. Its argument n, from 1, is argumentVector[n + 2], and its
+ * argument 0 is `argumentText`. The vector ends with a null entry. Release variants only. */
+ORVO_API int lineArgExecute(const char* path, const char* entryName, char** argumentVector,
+                            const char* argumentText);
+
+#endif

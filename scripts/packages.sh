@@ -1,0 +1,29 @@
+# Sourced by the project's commands: what they need, and how to get it.
+
+BUILD_PACKAGES=(cmake ninja-build g++-multilib)
+TEST_PACKAGES=(googletest clang-format iproute2 xvfb xauth)
+WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix wine wine32:i386)
+
+# need PACKAGE...: installs the Debian packages that are missing.
+need() {
+    if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+        echo "This is not Debian. Make sure that you have the likes of: $*" >&2
+        return
+    fi
+    local package missing=()
+    for package; do
+        [[ $(dpkg-query -Wf '${db:Status-Status}' "$package" 2>/dev/null) == installed* ]] ||
+            missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
+
+    echo "== Installing ${missing[*]}" >&2
+    local as_root=()
+    ((EUID == 0)) || as_root=(sudo)
+    {
+        [[ ${missing[*]} != *:i386* ]] || "${as_root[@]}" dpkg --add-architecture i386
+        "${as_root[@]}" apt-get update -q
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -qy --no-install-recommends "${missing[@]}"
+    } </dev/null >&2
+}

@@ -1,0 +1,142 @@
+// A context's memory and its frames.
+
+#include "machine/context/execution_context.h"
+
+namespace orvo {
+namespace {
+
+/// Room for nested frames, beyond the size that a program announces.
+constexpr Word kFrameHeadroom = 20480;
+constexpr Word kThreadFrameArea = paddedSize(0) + kFrameHeadroom;
+
+bool lies(Address variable, Address start, Word size) {
+    return wordOf(variable) - wordOf(start) < size;
+}
+
+} // namespace
+
+ExecutionContext::~ExecutionContext() {
+    if (!memory_ || threadFrames_ || memory_.use_count() == 1) return;
+    // Other threads go on using the globals that this one set up.
+    try {
+        unwindToBase();
+        memory_->startUpObjects = owned.takeLevel();
+    } catch (...) { // NOLINT(bugprone-empty-catch): the objects then die here, with their owner
+    }
+}
+
+void ExecutionContext::allocateMemory(Word frameSize, Word globalSize, RunMode mode) {
+    if (hasFrame()) failCorrupt();
+    const std::uint64_t limit = paddedSize(frameSize) + kFrameHeadroom;
+    const std::uint64_t size = limit + paddedSize(globalSize);
+    auto memory = std::make_shared<ProgramMemory>();
+    memory->block.reset(allocateBlock(size));
+    if (!memory->block) throw std::bad_alloc();
+    memory->size = static_cast<Word>(size);
+
+    memory_ = std::move(memory);
+    frameAreaLimit_ = static_cast<Word>(limit);
+    useFrameArea(memory_->block.get(), frameAreaLimit_);
+    jumpTableUnderConstruction = nullptr;
+    if (mode != RunMode::Ordinary) servesRemoteCalls = true;
+    if (mode == RunMode::ServedOtherByteOrder) peerByteOrderDiffers = true;
+}
+
+void ExecutionContext::cloneForThread(const ExecutionContext& parent) {
+    threadFrames_ = OwnedBlock(allocateBlock(kThreadFrameArea));
+    if (!threadFrames_) throw std::bad_alloc();
+    useFrameArea(threadFrames_.get(), kThreadFrameArea);
+    memory_ = parent.memory_;
+    frameAreaLimit_ = parent.frameAreaLimit_;
+    image = parent.image;
+    // The parent's tail says which globals are references. It lies below this thread's own sets.
+    references.replaceHead(parent.references.tail());
+    references.open();
+}
+
+std::shared_ptr<Byte> ExecutionContext::share(Address variable) const {
+    if (threadFrames_ && lies(variable, threadFrames_.get(), kThreadFrameArea))
+        return {threadFrames_, variable};
+    return {memory_, variable};
+}
+
+void ExecutionContext::enterFrameWithBlock(std::span<const Byte> data) {
+    if (!canEnterFrame() || data.size() > frameRoom() - usedSize) failFrameOverflow();
+    enterFrame();
+    std::ranges::copy(data, frameBase_);
+    usedSize = data.size();
+}
+
+void ExecutionContext::copyFrameTo(ExecutionContext& target, Word landing) {
+    if (!hasFrame()) failCorrupt();
+    target.enterFrameWithBlock({frameSlot(0, usedSize), usedSize});
+    target.references.pending.swap(references.pending);
+    target.enterCallScope(ScopeKind::Frame, landing, 0);
+    target.owned.adopt(owned.takeLevel());
+
+    const Frame frame = frames_.pop();
+    usedSize = frameBase_ - frame.callerBase;
+    frameBase_ = frame.callerBase;
+    isCallerFrameMode = false;
+}
+
+void ExecutionContext::handResultTo(Address reference, Word size, ExecutionContext& sender) {
+    if (size == 0) return;
+    if (reference) {
+        sender.handedPointer = reference;
+        return;
+    }
+    // A sender that did not wait may have moved on. Nothing is written outside its frames.
+    const Word end = wordOf(sender.frameBase_) - wordOf(sender.frameAreaStart_) + sender.usedSize;
+    if (end >= size && sender.usedSize <= sender.frameRoom())
+        std::memmove(sender.frameAreaStart_ + end - size, frameBase_ + usedSize, size);
+}
+
+void ExecutionContext::unwindToBase() {
+    while (!scopes.isBaseLevel()) {
+        popHandlersOfFrame();
+        scopes.pop();
+        references.close();
+    }
+    popHandlersOfFrame();
+    for (; hasFrame(); frames_.pop_back())
+        owned.closeLevel();
+    frameBase_ = frameAreaStart_;
+
+    isCallerFrameMode = false;
+    references.pending.clear();
+    registers.clear();
+    pendingScale = 0;
+    exceptionState_ = 0;
+    isRaisedFromCall_ = false;
+    handedOverCode_.reset();
+}
+
+void ExecutionContext::save(FrameSnapshot& snapshot) const {
+    snapshot.usedSize = usedSize;
+    snapshot.references.assign(references.head().begin(), references.head().end());
+}
+
+void ExecutionContext::restore(FrameSnapshot& snapshot) {
+    usedSize = snapshot.usedSize;
+    references.replaceHead(snapshot.references);
+    snapshot.references.clear();
+}
+
+void ExecutionContext::useFrameArea(Address start, Word size) {
+    frameBase_ = frameAreaStart_ = start;
+    frameAreaEnd_ = start + size;
+}
+
+void ExecutionContext::popHandlersOfFrame() {
+    while (scopes.topDepth() != 1)
+        popHandler();
+}
+
+/// The caller finds a reference slot where it would find the result.
+void ExecutionContext::returnReference(Address variable) {
+    store(frameSlot(usedSize, kWordSize), variable);
+    references.addToHead(usedSize);
+}
+
+} // namespace orvo

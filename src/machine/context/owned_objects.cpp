@@ -1,0 +1,29 @@
+#include "machine/context/owned_objects.h"
+
+namespace orvo {
+
+std::vector<OwnedObject> OwnedObjects::takeLevel() {
+    std::vector<OwnedObject> taken;
+    for (--level_; ownsAbove(level_); entries_.pop_back())
+        taken.push_back(std::move(entries_.back().object));
+    return taken;
+}
+
+void OwnedObjects::adopt(std::vector<OwnedObject> objects) {
+    for (OwnedObject& object : objects)
+        insert(std::move(object), level_);
+}
+
+void OwnedObjects::insert(OwnedObject object, int level) {
+    const auto place = ownsAbove(level)
+                           ? std::ranges::upper_bound(entries_, level, {}, &Entry::level)
+                           : entries_.end();
+    entries_.insert(place, {std::move(object), level});
+}
+
+void OwnedObjects::deleteClosedLevels() {
+    while (ownsAbove(level_))
+        entries_.pop_back();
+}
+
+} // namespace orvo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "machine/context/owned_objects.h"
+
+namespace orvo {
+
+/// The memory of one running program or module instance. Its threads share it, and it lives until
+/// the last of them ends.
+struct ProgramMemory {
+    /// The first thread's frame area, then the globals.
+    OwnedBlock block;
+    Word size = 0;
+
+    std::vector<std::unique_ptr<JumpTable>> jumpTables;
+    /// What the first thread's base level owned when that thread ended. Globals point into it.
+    std::vector<OwnedObject> startUpObjects;
+};
+
+} // namespace orvo

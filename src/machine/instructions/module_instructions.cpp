@@ -1,0 +1,134 @@
+// Opening, calling and ending other programs as modules.
+
+#include "machine/instructions/instruction.h"
+
+#include <iostream>
+
+namespace orvo {
+namespace {
+
+/// False, after saying why, when the file cannot be had.
+bool readModule(const String& name, CodeImage& image) {
+    const RunResult result = image.readFile(name.cText());
+    if (result == RunResult::Ok) return true;
+    std::cerr << (result == RunResult::CannotOpen ? "Connot open file : " : "Connot read file : ")
+              << name.cText() << std::endl;
+    return false;
+}
+
+} // namespace
+
+INSTRUCTION(Opcode::OpenModule) {
+    const Operand variable = code.readVariable();
+    const bool isRemote = code.read<Byte>() != 0;
+    const String& name = context.destinationObject<String>(variable);
+
+    auto module = isRemote ? nullptr : instanceRegistry_.findModule(name);
+    if (!module) {
+        ProgramModule loaded;
+        if (!readModule(name, loaded.image)) return;
+        const RunResult header = ProgramLoader::readProgramHeader(loaded.image, loaded.entryPoints);
+        if (header != RunResult::Ok) return finish(RunResult::Failed);
+        programLoader_.startedWithArguments = false;
+        module = instanceRegistry_.addModule(name, std::move(loaded));
+    }
+
+    // The instance's start-up code runs on this thread, undisturbed.
+    ProgramInstance& instance = instanceRegistry_.createLocalInstance(std::move(module));
+    threadManager_.current().currentInstanceId = instance.id();
+    instance.enter(threadManager_.current());
+    threadManager_.lockSwitching();
+}
+
+INSTRUCTION(Opcode::StoreInstanceId) {
+    context.assign(code.readVariable(), threadManager_.current().currentInstanceId);
+}
+
+void Machine::retryLater() {
+    CodeImage& image = threadManager_.currentContext().image;
+    image.setCursor(image.instructionStart());
+    threadManager_.suspendCurrent(ThreadState::Yielding);
+}
+
+INSTRUCTION(Opcode::SelectInstance) {
+    ThreadRecord& thread = threadManager_.current();
+    const AddressRegisters registers = context.registers;
+    const auto id = context.loadDestination<Word>(code.readVariable());
+    if (const auto* instance = instanceRegistry_.find(id);
+        instance && instance->isBusyFor(thread)) {
+        context.registers = registers;
+        return retryLater();
+    }
+    thread.currentInstanceId = id;
+    threadManager_.lockSwitching();
+}
+
+INSTRUCTION(Opcode::AddArgument) {
+    const Address argument = context.destinationAddress(code.readVariable(), 0);
+    if (ProgramInstance* instance = instanceRegistry_.currentInstance(threadManager_.current()))
+        instance->callArguments.blocks.push({argument, 0});
+}
+
+INSTRUCTION(Opcode::AddArgumentBlock) {
+    const Operand slot = code.readVariable();
+    const auto size = code.read<std::int32_t>();
+    const Address block = ReferenceSets::holds(context.references.pending, slot.offset)
+                              ? load<Address>(context.frameSlot(slot.offset, kWordSize))
+                              : nullptr;
+    if (!block) return finish(RunResult::NoArgumentAddress);
+    if (ProgramInstance* instance = instanceRegistry_.currentInstance(threadManager_.current()))
+        instance->callArguments.blocks.push({block, size});
+}
+
+INSTRUCTION(Opcode::CallEntry) {
+    const std::string name = code.readText();
+    threadManager_.unlockSwitching();
+    ProgramInstance* instance = instanceRegistry_.currentInstance(threadManager_.current());
+    if (!instance) return finish(RunResult::Failed);
+
+    const EntryRecord* entry = findEntry(instance->module().entryPoints, name.c_str());
+    if (!entry) return finish(RunResult::Failed);
+    instance->enter(threadManager_.current());
+    instance->context().image.jumpTo(entry->codeOffset);
+}
+
+INSTRUCTION(Opcode::TakeArgument) {
+    const Operand slot = code.readVariable();
+    ProgramInstance* instance = instanceRegistry_.currentInstance(threadManager_.current());
+    if (!instance || instance->callArguments.blocks.isEmpty()) return finish(RunResult::NoArgument);
+    context.storeBaseReference(slot, instance->callArguments.blocks.pop().address);
+}
+
+INSTRUCTION(Opcode::DropArgument) {
+    context.references.removeFromTail(code.readVariable().offset);
+}
+
+void Machine::leaveInstance() {
+    ThreadRecord& thread = threadManager_.current();
+    ProgramInstance* instance = instanceRegistry_.enteredInstance(thread);
+    if (!instance || !instance->isEntered()) return finish(RunResult::NoCaller);
+
+    const auto exception = thread.context->takeLeftModuleCall();
+    if (!exception) return instance->leave(thread);
+    instance->abandonCall(thread);
+    thread.context->raise(*exception);
+}
+
+INSTRUCTION(Opcode::EndInstance) {
+    threadManager_.unlockSwitching();
+    ProgramInstance* instance = instanceRegistry_.currentInstance(threadManager_.current());
+    if (!instance) return;
+    // Its code goes on behind the start-up, and deletes the instance at its end.
+    instance->enter(threadManager_.current());
+    instance->context().image.returnToMark();
+}
+
+INSTRUCTION(Opcode::JumpUnlessServed) {
+    code.jumpIf(!context.servesRemoteCalls);
+}
+
+INSTRUCTION(Opcode::JumpIfSameByteOrder) {
+    code.jumpIf(!context.peerByteOrderDiffers);
+}
+
+} // namespace orvo

@@ -1,0 +1,52 @@
+#include "machine/machine.h"
+
+namespace orvo {
+
+RunResult Machine::loadProgram(const char* path, const char* entryName) {
+    ExecutionContext& context = threadManager_.currentContext();
+    Word entry = 0;
+    RunResult result = context.image.readFile(path);
+    if (result == RunResult::Ok)
+        result = ProgramLoader::selectEntryPoint(context.image, entryName, entry);
+    if (result == RunResult::Ok) context.returnPositions.push(entry);
+    return result;
+}
+
+RunResult Machine::run(RunMode mode) {
+    runMode_ = mode;
+    result_.reset();
+    const auto raiseMemoryException = [this] {
+        ExecutionContext& context = threadManager_.currentContext();
+        // With one already pending, not even its handler could be entered.
+        if (context.hasPendingException()) return finish(threadManager_.reportUnhandledException());
+        context.raise(ExceptionCode::MemoryException);
+    };
+
+    while (!result_) {
+        try {
+            runInstructions();
+        } catch (const CorruptProgram&) {
+            finish(reportCorruptProgram());
+        } catch (const FrameOverflow&) {
+            raiseMemoryException();
+        } catch (const std::bad_alloc&) {
+            raiseMemoryException();
+        } catch (const std::length_error&) {
+            raiseMemoryException();
+        }
+    }
+    return *result_;
+}
+
+void Machine::runInstructions() {
+    while (!result_) {
+        switch (threadManager_.step()) {
+        case ThreadManager::Verdict::Fetch: executeInstruction(); break;
+        case ThreadManager::Verdict::Unhandled:
+            finish(threadManager_.reportUnhandledException());
+            break;
+        }
+    }
+}
+
+} // namespace orvo

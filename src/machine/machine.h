@@ -1,0 +1,56 @@
+#pragma once
+
+#include "machine/file_table.h"
+#include "machine/modules/instance_registry.h"
+#include "machine/operators/compare_logic_enum_handler.h"
+#include "machine/program/opcodes.h"
+#include "machine/threads/thread_manager.h"
+
+namespace orvo {
+
+/// One running program, with all its threads and modules. Only the host thread that calls `run`
+/// may use it.
+class Machine {
+public:
+    /// Reads a program file and selects the entry that its start-up code will go to.
+    RunResult loadProgram(const char* path, const char* entryName);
+
+    /// Runs until the program ends, fails or waits for a remote call.
+    RunResult run(RunMode mode);
+
+    ProgramLoader& programLoader() { return programLoader_; }
+
+private:
+    /// One opcode or sub-operation. instructions/ has a definition for each.
+    template <auto Operation>
+    void execute(OperandDecoder& code, ExecutionContext& context);
+
+    void runInstructions();
+    void executeInstruction();
+    /// Ends the run after this instruction.
+    void finish(RunResult result) { result_ = result; }
+
+    /// Opens the scope of a call whose frame has been set up, and notes where it returns to.
+    void beginCall(Word landing);
+    void callForked(Word entry, Word landing);
+    /// Returns from the module instance that the current thread is in.
+    void leaveInstance();
+    /// Lets the other threads run, and then executes the current instruction again.
+    void retryLater();
+    void endThread(ThreadRecord& thread);
+
+    ProgramLoader programLoader_;
+    CompareLogicEnumHandler compareHandler_;
+    FileTable fileTable_;
+    InstanceRegistry instanceRegistry_;
+    MessageRouter messageRouter_;
+    ThreadManager threadManager_;
+
+    List<std::int32_t> raisedEvents_;
+    /// The last `ulong` immediate, which BindRecord notes in place of the operand 0.
+    Word ulongRegister_ = 0;
+    RunMode runMode_ = RunMode::Ordinary;
+    std::optional<RunResult> result_;
+};
+
+} // namespace orvo

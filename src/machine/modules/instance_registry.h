@@ -1,0 +1,41 @@
+#pragma once
+
+#include "machine/modules/program_instance.h"
+
+#include <map>
+#include <string>
+
+namespace orvo {
+
+/// The modules that a Machine has loaded, and their instances. A module lives as long as one of
+/// its instances does.
+class InstanceRegistry {
+public:
+    /// Null unless a module of that name is loaded.
+    std::shared_ptr<const ProgramModule> findModule(const String& name) const;
+    /// Takes in a module whose header has been read.
+    std::shared_ptr<const ProgramModule> addModule(const String& name, ProgramModule module);
+
+    ProgramInstance& createLocalInstance(std::shared_ptr<const ProgramModule> module);
+    void deleteInstance(const ProgramInstance& instance);
+
+    /// Null when the thread has selected none, or one that has ended.
+    ProgramInstance* currentInstance(const ThreadRecord& thread) {
+        return find(thread.currentInstanceId);
+    }
+
+    ProgramInstance* find(Word id);
+    /// The instance whose code the thread is running; null when that is its own.
+    ProgramInstance* enteredInstance(const ThreadRecord& thread) {
+        return find(thread.context->instanceId);
+    }
+
+    /// Takes a thread that is ending out of every call it is in.
+    void abandonCalls(ThreadRecord& thread);
+
+private:
+    std::map<std::string, std::weak_ptr<const ProgramModule>> modules_;
+    std::map<Word, ProgramInstance> instances_;
+};
+
+} // namespace orvo

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "machine/threads/thread_record.h"
+
+namespace orvo {
+
+/// Runs the green threads of one Machine in turn: in slices of 19 instructions, in the order of
+/// their creation. The current thread is always one that can run; when none can, a switch sleeps.
+class ThreadManager {
+public:
+    enum class Verdict { Fetch, Unhandled };
+
+    static constexpr Word kSliceLength = 19;
+
+    ThreadManager();
+
+    ThreadRecord& current() { return *current_; }
+    ExecutionContext& currentContext() { return *current_->context; }
+    /// Null when the thread has ended.
+    ThreadRecord* find(ThreadId id);
+    const std::shared_ptr<WorkerReports>& workerReports() const { return workerReports_; }
+
+    /// What comes before every instruction: the handler search, and the switch at a slice's end.
+    Verdict step() {
+        if (!enterHandlerIfRaised()) return Verdict::Unhandled;
+        if (isSwitchingLocked() || --sliceCounter_ != 0) return Verdict::Fetch;
+        switchThread();
+        return enterHandlerIfRaised() ? Verdict::Fetch : Verdict::Unhandled;
+    }
+
+    void lockSwitching() { ++current_->switchLocks; }
+    void unlockSwitching();
+    bool isSwitchingLocked() const { return current_->switchLocks + locksOfOthers_ != 0; }
+    /// Makes the next step switch.
+    void endSlice() { sliceCounter_ = 1; }
+
+    /// Puts the current thread into a yielding or waiting state and switches, lock or no lock. The
+    /// work that ends the wait must have been started.
+    void suspendCurrent(ThreadState state);
+    void wakeThread(ThreadRecord& thread);
+    /// Makes a ready thread current, with a fresh slice.
+    void advanceToRunnable(ThreadRecord& thread);
+
+    /// A new thread with the current one's code and globals.
+    ThreadRecord& createThread(ThreadId id);
+    ThreadRecord& newestThread() { return *threads_.back(); }
+    void forkThread(ThreadId id);
+    /// Gives the frame that is being set up to the parked thread, which becomes current.
+    void returnToWaitingThread(Word landing);
+
+    /// Raises the current thread's exception, if it has one, in its parent.
+    void propagateException();
+    /// Deletes a thread, which may be the current one. False, with nothing done, when it is the
+    /// last that could ever run.
+    bool endThread(ThreadRecord& thread);
+
+    RunResult reportUnhandledException();
+
+private:
+    using Threads = std::vector<std::unique_ptr<ThreadRecord>>;
+
+    /// False when the current thread has an exception that nothing handles.
+    bool enterHandlerIfRaised() {
+        return !currentContext().hasPendingException() || enterHandler();
+    }
+    bool enterHandler();
+
+    void switchThread();
+    /// Makes the first thread that can run current, looking around the ring from `start`.
+    void runNextFrom(Word start);
+    void takeWakeup();
+    void makeCurrent(Word index);
+    Word indexOf(ThreadId id) const;
+
+    Threads threads_; ///< by rising id
+    ThreadRecord* current_;
+    Word currentIndex_ = 0;
+    Word sliceCounter_ = kSliceLength;
+    /// The locks of threads that gave way while they held them.
+    Word locksOfOthers_ = 0;
+    std::shared_ptr<WorkerReports> workerReports_ = std::make_shared<WorkerReports>();
+};
+
+} // namespace orvo

@@ -1,0 +1,27 @@
+#include "net/worker_reports.h"
+
+namespace orvo {
+
+void WorkerReports::claimWakeupSlot(Wakeup wakeup) {
+    {
+        const std::lock_guard guard(lock_);
+        wakeups_.push_back(std::move(wakeup));
+        hasWakeup_ = true;
+    }
+    posted_.notify_one();
+}
+
+Wakeup WorkerReports::takeWakeup() {
+    const std::lock_guard guard(lock_);
+    Wakeup oldest = std::move(wakeups_.front());
+    wakeups_.pop_front();
+    hasWakeup_ = !wakeups_.empty();
+    return oldest;
+}
+
+void WorkerReports::waitForWakeup() {
+    std::unique_lock guard(lock_);
+    posted_.wait(guard, [this] { return !wakeups_.empty(); });
+}
+
+} // namespace orvo
