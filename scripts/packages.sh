@@ -1,7 +1,8 @@
 # Sourced by the project's commands: what they need, and how to get it.
 
 BUILD_PACKAGES=(cmake ninja-build g++-multilib)
-TEST_PACKAGES=(googletest clang-format iproute2 xvfb xauth)
+NETWORK_PACKAGES=(iproute2)
+TEST_PACKAGES=("${NETWORK_PACKAGES[@]}" googletest clang-format xvfb xauth)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix wine wine32:i386)
 
 # need PACKAGE...: installs the Debian packages that are missing.

@@ -67,8 +67,8 @@ int lineRemoteCall(const char* path, OrvoSocket socket, uint32_t flags, void** m
     return guarded([&] {
         auto machine = std::make_unique<Machine>();
         if (machineWord) *machineWord = machine.get();
-        const CallStep step =
-            serve(*machine, path ? path : "", flags, Conversation(platform::Socket::borrow(socket)));
+        const CallStep step = serve(*machine, path ? path : "", flags,
+                                    Conversation(platform::Socket::borrow(socket)));
         if (step == CallStep::Done && machineWord) *machineWord = machine.release();
         return step;
     });

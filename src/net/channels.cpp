@@ -86,7 +86,8 @@ private:
     Socket::Progress ioReceive() {
         Socket& socket = *channel_->socket;
         char buffer[kLongestText];
-        std::size_t wanted = (isText() ? kLongestText : numberSize(transfer_.type())) - bytes_.size();
+        std::size_t wanted =
+            (isText() ? kLongestText : numberSize(transfer_.type())) - bytes_.size();
         if (isText()) {
             // What follows the zero byte belongs to the next transfer, perhaps of another channel.
             const auto seen = socket.tryReceive(buffer, wanted, Socket::Receive::Peek);

@@ -16,7 +16,8 @@ std::optional<ExceptionCode> ConnectionManager::startConnect(ThreadId owner, Add
                                        const platform::Interrupter& interrupter) -> Wakeup {
         if (socket->connect(peer.address, peer.port, &interrupter)) return {};
         // The record stays, so that a catch block can retry.
-        return {0, [this, failed = peer.socket] { closeSocket(failed); }, ExceptionCode::ConnectError};
+        return {0, [this, failed = peer.socket] { closeSocket(failed); },
+                ExceptionCode::ConnectError};
     };
     const auto failure = workers_.start(owner, {socket.get(), nullptr, connectThreadProc});
     if (failure) closeSocket(id);

@@ -59,7 +59,8 @@ Word Command::resultSize() const {
 }
 
 std::string formatCommand(const Command& command) {
-    std::string line = (command.kind == Command::Kind::Entire ? "Entire " : "Entry ") + command.entry;
+    std::string line =
+        (command.kind == Command::Kind::Entire ? "Entire " : "Entry ") + command.entry;
     line += command.sizes.empty() ? " 0" : "  " + std::to_string(command.sizes.size());
     for (const std::int32_t size : command.sizes)
         line += "  " + std::to_string(size);
@@ -72,11 +73,15 @@ Command parseCommand(std::string_view line) {
     TextScanner text(line);
     Command command;
     const std::string_view word = takeWord(text);
-    command.kind = word == "Entry" ? Entry : word == "Entire" ? Entire : word == "End" ? End : Unknown;
+    command.kind = word == "Entry"    ? Entry
+                   : word == "Entire" ? Entire
+                   : word == "End"    ? End
+                                      : Unknown;
     if (command.kind == End || command.kind == Unknown) return command;
 
     text.skipBlanks();
-    command.entry = text.takeWhile([](char each) { return each != ' ' && (each < '\t' || each > '\r'); });
+    command.entry =
+        text.takeWhile([](char each) { return each != ' ' && (each < '\t' || each > '\r'); });
     text.skipBlanks();
     text.require(!text.skip('-'));
     for (Word left = text.digits(); left != 0 && text.isGood(); --left) {

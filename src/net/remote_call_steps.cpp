@@ -29,7 +29,8 @@ CallStep receiveItems(Conversation& peer, std::span<Byte> block, ReceivedItems& 
         const bool isString = kind == ItemHeader::Kind::String;
         if (!peer.send("222\n")) return isString ? CallStep::AskForString : CallStep::AskForEnum;
         std::string data(length.value_or(0), '\0');
-        if (!length || !peer.receiveExactly(data.data(), data.size()) || !items.add(kind, data, block))
+        if (!length || !peer.receiveExactly(data.data(), data.size()) ||
+            !items.add(kind, data, block))
             return isString ? CallStep::ReceiveString : CallStep::ReceiveEnum;
     }
 }

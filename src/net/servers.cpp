@@ -53,9 +53,9 @@ std::optional<ExceptionCode> ServerManager::accept(Word id, ThreadId owner) {
     *server->serverVariable |= 1;
     if (!server->socket.isOpen()) return ExceptionCode::AcceptError;
 
-    const auto acceptThreadProc = [this, listener = &server->socket,
-                                   variable = server->acceptedVariable](
-                                      const platform::Interrupter& interrupter) -> Wakeup {
+    const auto acceptThreadProc =
+        [this, listener = &server->socket,
+         variable = server->acceptedVariable](const platform::Interrupter& interrupter) -> Wakeup {
         auto accepted = std::make_shared<platform::Socket>(listener->accept(&interrupter));
         if (!accepted->isOpen()) return {0, nullptr, ExceptionCode::AcceptError};
         const auto deliverAccepted = [this, variable, accepted] {

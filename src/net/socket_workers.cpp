@@ -94,9 +94,10 @@ std::optional<ExceptionCode> SocketWorkers::start(ThreadId owner, SocketJob job)
     auto known = workers_.find(owner);
     // A late reply to a message can wake a thread before its connect has ended.
     if (known != workers_.end() && known->second->isBusy()) {
-        dismiss(owner);
+        workers_.erase(known);
         known = workers_.end();
     }
+    reports_->withdraw(owner);
     if (known == workers_.end())
         known = workers_.emplace(owner, std::make_unique<Worker>(owner, *reports_)).first;
     known->second->start(std::move(job));

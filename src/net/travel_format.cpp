@@ -26,7 +26,6 @@ TypeCode textType(TypeCode type) {
 
 std::string numberContent(const std::string& text, TypeCode type) {
     NumberBytes bytes{};
-    // Read without a sign, a word comes out right whether or not it was written with one.
     parseNumber(text.c_str(), bytes.data(), type == TypeCode::OneByte ? TypeCode::Char : type);
     return {asText(bytes.data()), plainSize(type)};
 }

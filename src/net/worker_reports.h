@@ -36,6 +36,8 @@ public:
     /// Needs `hasWakeup`.
     Wakeup takeWakeup();
     void waitForWakeup();
+    /// Drops what has been reported for a thread that no longer waits for it.
+    void withdraw(ThreadId thread);
 
 private:
     EventLock lock_;

@@ -128,4 +128,16 @@ void Interrupter::interrupt() {
     native::raiseSignal(signal_.handle_);
 }
 
+bool ownNameHasAddress() {
+    native::startup();
+    char name[260] = "localhost";
+    gethostname(name, sizeof name - 1);
+    addrinfo wanted{};
+    wanted.ai_family = AF_INET;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name, nullptr, &wanted, &found) != 0) return false;
+    freeaddrinfo(found);
+    return true;
+}
+
 } // namespace orvo::platform

@@ -38,7 +38,8 @@ Address checkedSlot(const ExecutionContext& context, Word offset, Word size) {
 TravelFrame packTravelFrame(const ExecutionContext& context) {
     const ScopeStack& scopes = context.scopes;
     const Word first = scopes.entryCount() - scopes.topDepth();
-    TravelFrame frame{context.frameSnapshot.usedSize, context.usedSize, scopes.at(first).target, {}, {}};
+    TravelFrame frame{
+        context.frameSnapshot.usedSize, context.usedSize, scopes.at(first).target, {}, {}};
 
     for (Word index = first; index < scopes.entryCount(); ++index) {
         const ScopeEntry& scope = scopes.at(index);
@@ -104,7 +105,8 @@ bool Arrival::restoreTravelItem(ExecutionContext& context) {
     if (type == TypeCode::String) {
         store(slot, context.owned.own(std::make_unique<String>(content.size(), content.data())));
     } else if (type == TypeCode::Enumeration) {
-        store(slot, context.owned.own(std::make_unique<EnumValue>(load<EnumValue>(content.data()))));
+        store(slot,
+              context.owned.own(std::make_unique<EnumValue>(load<EnumValue>(content.data()))));
     } else if (!travelsRaw(type)) {
         content.copy(asText(slot), content.size());
     }
@@ -126,7 +128,8 @@ bool Arrival::restoreTravelBlockItem(ExecutionContext& context) {
 }
 
 void Arrival::finish(ExecutionContext& context) {
-    while (restoreTravelItem(context)) {}
+    while (restoreTravelItem(context)) {
+    }
     restoreTravelResumeRecords(context);
     context.usedSize = frame_.usedSize;
     // It may point at a block of ours, and a remote call would put its result there.
@@ -135,7 +138,8 @@ void Arrival::finish(ExecutionContext& context) {
 }
 
 TravelVariable* Arrival::nextVariable(ExecutionContext& context, bool keepsItems) {
-    while (entriesDone_ == 0 || variablesDone_ == frame_.entries[entriesDone_ - 1].variables.size()) {
+    while (entriesDone_ == 0 ||
+           variablesDone_ == frame_.entries[entriesDone_ - 1].variables.size()) {
         if (entriesDone_ == frame_.entries.size()) return nullptr;
         const TravelEntry& entry = frame_.entries[entriesDone_++];
         variablesDone_ = 0;
@@ -153,7 +157,8 @@ void Arrival::restoreTravelResumeRecords(ExecutionContext& context) const {
     for (const auto& level : frame_.resumeLevels) {
         auto& records = context.resumeLevels.emplace_back();
         for (const auto& [position, usedSize] : level) {
-            const ResumePoint retry{checkedPosition(context, position), checkedSize(context, usedSize)};
+            const ResumePoint retry{checkedPosition(context, position),
+                                    checkedSize(context, usedSize)};
             records.push({retry, std::nullopt, nullptr});
         }
     }

@@ -31,6 +31,10 @@ void printValue(const Byte* value, TypeCode type) {
 
 } // namespace
 
+// Some are defined in socket_instructions.cpp.
+#define DECLARE(name, byte, operands, effect) INSTRUCTION(SystemOp::name);
+ORVO_SYSTEM_OPS(DECLARE)
+
 INSTRUCTION(SystemOp::FindText) {
     const auto [text, pattern, index] = code.readThreeVariables();
     const String& searched = context.destinationObject<String>(text);

@@ -22,11 +22,13 @@ INSTRUCTION(Opcode::Travel) {
     const Word landing = code.readTarget();
     const String& address = context.destinationObject<String>(destination);
 
-    const TravelHeader header{context.image.size(), context.image.cursor(), arrivalOffset,
+    const TravelHeader header{context.image.size(),
+                              context.image.cursor(),
+                              arrivalOffset,
                               {context.returnPositions.rbegin(), context.returnPositions.rend()}};
-    const auto failure = sendTraveller(address.cText(), header,
-                                       formatSections(packTravelFrame(context)),
-                                       context.image.program().data());
+    const auto failure =
+        sendTraveller(address.cText(), header, formatSections(packTravelFrame(context)),
+                      context.image.program().data());
     if (failure) return context.raise(*failure);
 
     // A module's caller has not travelled, and still waits for the entry to return.

@@ -22,8 +22,9 @@ Word nextProcessWideId() {
     return next++;
 }
 
-ThreadManager::ThreadManager()
-    : current_(threads_.emplace_back(std::make_unique<ThreadRecord>(0)).get()) {}
+ThreadManager::ThreadManager(AcceptCheck endsAccept)
+    : endsAccept_(std::move(endsAccept)),
+      current_(threads_.emplace_back(std::make_unique<ThreadRecord>(0)).get()) {}
 
 ThreadRecord* ThreadManager::find(ThreadId id) {
     const Word index = indexOf(id);
@@ -129,7 +130,9 @@ void ThreadManager::runNextFrom(Word start) {
         const Word count = threads_.size();
         for (Word step = start; step < start + count; ++step) {
             const Word index = step < count ? step : step - count;
-            if (canRun(*threads_[index])) return makeCurrent(index);
+            ThreadRecord& thread = *threads_[index];
+            if (thread.state == ThreadState::Accepting && endsAccept_(thread)) wakeThread(thread);
+            if (canRun(thread)) return makeCurrent(index);
         }
     }
 }

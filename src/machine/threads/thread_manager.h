@@ -12,7 +12,10 @@ public:
 
     static constexpr Word kSliceLength = 19;
 
-    ThreadManager();
+    /// Asked at a switch about each thread that waits in accept. True when the wait is over.
+    using AcceptCheck = std::function<bool(const ThreadRecord&)>;
+
+    explicit ThreadManager(AcceptCheck endsAccept);
 
     ThreadRecord& current() { return *current_; }
     ExecutionContext& currentContext() { return *current_->context; }
@@ -72,6 +75,7 @@ private:
     void makeCurrent(Word index);
     Word indexOf(ThreadId id) const;
 
+    AcceptCheck endsAccept_;
     Threads threads_; ///< by rising id
     ThreadRecord* current_;
     Word currentIndex_ = 0;
