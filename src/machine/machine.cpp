@@ -1,5 +1,7 @@
 #include "machine/machine.h"
 
+#include "machine/fast_path/fast_path.h"
+
 namespace orvo {
 
 RunResult Machine::loadProgram(const char* path, const char* entryName) {
@@ -41,7 +43,9 @@ RunResult Machine::run(RunMode mode) {
 void Machine::runInstructions() {
     while (!result_) {
         switch (threadManager_.step()) {
-        case ThreadManager::Verdict::Fetch: executeInstruction(); break;
+        case ThreadManager::Verdict::Fetch:
+            if (!runFastPath(threadManager_)) executeInstruction();
+            break;
         case ThreadManager::Verdict::Unhandled:
             finish(threadManager_.reportUnhandledException());
             break;
