@@ -32,6 +32,7 @@ TEST_F(Across, RemoteCalls) {
 TEST_F(Across, Travel) {
     EXPECT_EQ(run(travellingProgram("127.0.0.3", "127.0.0.2")), printed("\n"));
     linuxHost.waitFor(kTravellerOutput);
+    windowsHost.waitFor("result 0");
     runOnWindows(travellingProgram("127.0.0.2", "127.0.0.3"));
     windowsHost.waitFor(kTravellerOutput);
 }
