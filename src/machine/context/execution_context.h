@@ -13,6 +13,7 @@
 #include "machine/context/reference_sets.h"
 #include "machine/context/resume_records.h"
 #include "machine/context/scope_stack.h"
+#include "machine/debug_hooks.h"
 
 namespace orvo {
 
@@ -203,6 +204,7 @@ public:
     Word instanceId = 0;
     bool servesRemoteCalls = false;
     bool peerByteOrderDiffers = false;
+    [[no_unique_address]] DebugStateOwner debugState;
 
 private:
     static constexpr Byte kPending = 2;

@@ -149,6 +149,7 @@ void Machine::beginCall(Word landing) {
     context.returnPositions.push(context.image.cursor());
     threadManager_.unlockSwitching();
     context.enterCallScope(ScopeKind::Frame, landing, threadManager_.current().switchLocks);
+    debugger_.afterCall();
 }
 
 INSTRUCTION(Opcode::Call) {
@@ -174,6 +175,7 @@ INSTRUCTION(Opcode::Return) {
     context.image.jumpTo(context.returnPositions.pop());
     // Start-up code may go to its entry this way, with no frame to leave.
     if (context.hasFrame()) context.leaveFrame();
+    checkStep();
 }
 
 INSTRUCTION(Opcode::ReturnReference) {

@@ -25,7 +25,7 @@ std::string timeText(const std::tm& time) {
 }
 
 void printValue(const Byte* value, TypeCode type) {
-    if (type == TypeCode::String) std::cout << required(load<String*>(value)).cText();
+    if (type == TypeCode::String) std::cout << load<String*>(value)->cText();
     writeNumber(std::cout, value, type);
 }
 
@@ -92,9 +92,10 @@ INSTRUCTION(SystemOp::Console) {
     const Operand variable = code.readVariable();
     const auto transfer = code.read<Transfer>();
     const Address value = context.destinationAddress(variable, variableSize(transfer));
+    if (transfer.type() == TypeCode::String) required(load<String*>(value));
+    if (debugger_.consoleTransfer(value, transfer)) return;
     if (transfer.isOutput()) return printValue(value, transfer.type());
 
-    if (transfer.type() == TypeCode::String) required(load<String*>(value));
     std::cout.flush(); // the prompt
     if (!startConsoleInput({transfer.type(), value, threadManager_.current().id,
                             threadManager_.workerReports()})) {
