@@ -1,5 +1,7 @@
 #include "machine/machine.h"
 
+#include "machine/fast_path/fast_path.h"
+
 namespace orvo {
 
 RunResult Machine::loadProgram(const char* path, const char* entryName) {
@@ -44,7 +46,10 @@ void Machine::runInstructions() {
         debugger_.follow(threadManager_.currentContext().debugState);
         if (debugger_.stopRequested()) return finishAtLastStop();
         switch (verdict) {
-        case ThreadManager::Verdict::Fetch: executeInstruction(); break;
+        case ThreadManager::Verdict::Fetch:
+            // The debugger must see every call and return.
+            if (kIsDebuggingBuild || !runFastPath(threadManager_)) executeInstruction();
+            break;
         case ThreadManager::Verdict::Unhandled: finishUnhandled(); break;
         }
     }
