@@ -36,6 +36,7 @@ public:
     /// Needs `hasWakeup`.
     Wakeup takeWakeup();
     void waitForWakeup();
+    void waitForWakeup(std::chrono::milliseconds longest);
 
 private:
     EventLock lock_;

@@ -13,6 +13,7 @@
 #include "machine/context/reference_sets.h"
 #include "machine/context/resume_records.h"
 #include "machine/context/scope_stack.h"
+#include "machine/debug_hooks.h"
 
 namespace orvo {
 
@@ -225,6 +226,7 @@ public:
     Word instanceId = 0;
     bool servesRemoteCalls = false;
     bool peerByteOrderDiffers = false;
+    [[no_unique_address]] DebugStateOwner debugState;
 
 private:
     static constexpr Word kDeepestCall = 1'000'000;

@@ -92,9 +92,10 @@ INSTRUCTION(SystemOp::Console) {
     const Operand variable = code.readVariable();
     const auto transfer = code.read<Transfer>();
     const Address value = context.destinationAddress(variable, variableSize(transfer));
+    if (transfer.type() == TypeCode::String) stringIn(value); // refuses a null one
+    if (debugger_.consoleTransfer(value, transfer)) return;
     if (transfer.isOutput()) return printValue(value, transfer.type());
 
-    if (transfer.type() == TypeCode::String) stringIn(value);
     std::cout.flush(); // the prompt
     if (!startConsoleInput({transfer.type(), value, threadManager_.current().id,
                             threadManager_.workerReports()})) {

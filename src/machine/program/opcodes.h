@@ -4,6 +4,7 @@
 //
 // Operands, in stream order:  V a variable    T a code offset    X a text    D a double
 //                             1, 2, 4 an integer of that many bytes    ... more, by those before
+//                             W a word and a blank    L a line    N any byte, a name and a dot
 #pragma once
 
 #include "core/word.h"
@@ -201,11 +202,34 @@ namespace orvo {
     X(Time, 40, "V",                             "V := the seconds since 1970") \
     X(TimeText, 41, "V",                         "V := the local date and time as text") \
     X(TimeParts, 42, "V",                        "the nine words behind V's first := the local time")
+
+#define ORVO_DEBUG_OPS(X) \
+    X(SourceLine, 50, "4 L",                     "the run is at that line of that file, and may stop") \
+    X(StartModule, 51, "2",                      "not 0: this program needs a debugger") \
+    X(DescribeVariable, 52, "V W X",             "V has that name and type") \
+    X(DescribeType, 53, "W 4 2",                 "a new current type: name, word, code") \
+    X(DescribeMember, 54, "4 W X",               "a member of it: word, name, type") \
+    X(DescribePair, 55, "4 X",                   "a pair of it: word, type") \
+    X(DescribeMemberList, 56, "X",               "a new current type that is a list of fields") \
+    X(DescribeField, 57, "W X",                  "a field of it: name, type") \
+    X(DescribeNameList, 58, "4 X",               "a new current type that is a list of names: word, name") \
+    X(DescribeName, 59, "X",                     "one of its names") \
+    X(DescribeReference, 60, "W 2 X",            "a type that refers to another: name, code, the other") \
+    X(DescribeArray, 61, "W X",                  "an array type: element type, declaration") \
+    X(ForgetVariable, 62, "X",                   "the latest variable of that name goes out of scope") \
+    X(EnterFunction, 63, "N 4 L",                "a function begins: name, line, scope") \
+    X(AllocationSite, 64, "4 L",                 "the newest object was created at that line of that file") \
+    X(Assert, 65, "V",                           "stop when the byte at V is 0") \
+    X(DescribeFirst, 66, "X",                    "the first type that the current one refers to") \
+    X(DescribeSecond, 67, "X",                   "the second") \
+    X(DescribeItem, 68, "X",                     "one more of its item types") \
+    X(LeaveFunction, 69, "",                     "the function ends")
 // clang-format on
 
 #define ORVO_ENUMERATOR(name, code, operands, effect) name = (code),
 enum class Opcode : Byte { ORVO_OPCODES(ORVO_ENUMERATOR) };
 enum class SystemOp : Byte { ORVO_SYSTEM_OPS(ORVO_ENUMERATOR) };
+enum class DebugOp : Byte { ORVO_DEBUG_OPS(ORVO_ENUMERATOR) };
 #undef ORVO_ENUMERATOR
 
 /// What Copy does.

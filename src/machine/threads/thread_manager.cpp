@@ -5,6 +5,9 @@
 namespace orvo {
 namespace {
 
+/// A stop request is only a word in the development environment's memory. It wakes nobody.
+constexpr std::chrono::milliseconds kStopPollInterval{10};
+
 /// Whether a switch that reaches the thread takes it.
 bool canRun(ThreadRecord& thread) {
     if (thread.state == ThreadState::Yielding) thread.state = ThreadState::Ready;
@@ -22,8 +25,9 @@ Word nextProcessWideId() {
     return next++;
 }
 
-ThreadManager::ThreadManager()
-    : current_(threads_.emplace_back(std::make_unique<ThreadRecord>(0)).get()) {}
+ThreadManager::ThreadManager(DebugHooks& debugger)
+    : debugger_(debugger),
+      current_(threads_.emplace_back(std::make_unique<ThreadRecord>(0)).get()) {}
 
 ThreadRecord* ThreadManager::find(ThreadId id) {
     const Word index = indexOf(id);
@@ -126,14 +130,23 @@ void ThreadManager::switchThread() {
 
 void ThreadManager::runNextFrom(Word start) {
     sliceCounter_ = kSliceLength;
-    for (;; workerReports_->waitForWakeup()) {
+    do {
         if (workerReports_->hasWakeup()) takeWakeup();
         const Word count = threads_.size();
         for (Word step = start; step < start + count; ++step) {
             const Word index = step < count ? step : step - count;
             if (canRun(*threads_[index])) return makeCurrent(index);
         }
+    } while (sleep());
+}
+
+bool ThreadManager::sleep() {
+    if (debugger_.isLinked()) {
+        workerReports_->waitForWakeup(kStopPollInterval);
+    } else {
+        workerReports_->waitForWakeup();
     }
+    return !debugger_.stopRequested();
 }
 
 void ThreadManager::takeWakeup() {
