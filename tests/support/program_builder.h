@@ -20,6 +20,7 @@
 
 namespace orvo::listing {
 
+using enum DatabaseOp;
 using enum Opcode;
 using enum SystemOp;
 using enum TypeCode;
@@ -92,6 +93,7 @@ struct Encoding {
 };
 
 Encoding encodingOf(Opcode operation);
+Encoding encodingOf(DatabaseOp operation);
 Encoding encodingOf(SystemOp operation);
 
 class Program {
