@@ -7,6 +7,12 @@
 
 #include "export.h"
 
+#include <stdint.h>
+
+/* A connected TCP socket: a descriptor on Linux, a SOCKET on Windows. It stays the host's to close.
+ */
+typedef uint32_t OrvoSocket;
+
 /* How a run ended. */
 enum OrvoResult {
     ORVO_OK = 0,
