@@ -58,10 +58,12 @@ Command commandOf(std::string_view payload) {
     return Command::Unknown;
 }
 
-std::optional<Word> parseLength(std::string_view line) {
-    const std::uint64_t length = takeDigits(line);
+std::optional<std::string> receivePayload(Conversation& peer, std::string_view announcement) {
+    const std::uint64_t length = takeDigits(announcement);
     if (length > kLongestPayload) return std::nullopt;
-    return static_cast<Word>(length);
+    std::string payload(static_cast<Word>(length), '\0');
+    if (!peer.receiveExactly(payload.data(), payload.size())) return std::nullopt;
+    return payload;
 }
 
 std::optional<std::string> loginLine(const LoginRequest& request) {
@@ -71,7 +73,7 @@ std::optional<std::string> loginLine(const LoginRequest& request) {
                              std::to_string(request.rowLimit) + ',' +
                              std::to_string(static_cast<Word>(request.kind)) + ',' + login.user +
                              ',' + login.password + ',' + login.database;
-    if (line.find('\n') != kNone || line.size() >= kBufferSize) return std::nullopt;
+    if (line.find('\n') != kNone || line.size() >= kLineCapacity) return std::nullopt;
     return line + '\n';
 }
 

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "database/database_connection.h"
+#include "net/conversation.h"
 
 namespace orvo::proxy {
 
-/// Peers keep a line, or a payload and its terminator, in a buffer of this size.
-constexpr Word kBufferSize = 1024;
-constexpr Word kLongestPayload = kBufferSize - 1;
+/// Peers keep a payload, or a column's reply, in 1024 bytes with a NUL behind it.
+constexpr Word kLongestPayload = 1023;
+
+constexpr std::string_view kRequest = "Database L\n";
 
 constexpr std::string_view kOk = "250\n";
 constexpr std::string_view kRow = "150\n";
@@ -17,6 +19,7 @@ constexpr std::string_view kRefused = "511\n";
 constexpr std::string_view kConnectFailed = "550\n";
 /// What stands before a column's text.
 constexpr std::string_view kColumnFollows = "250 ";
+constexpr std::string_view kColumnTooLong = "511 ";
 
 constexpr std::string_view kClose = "Close";
 constexpr std::string_view kFetch = "Fetch";
@@ -30,8 +33,8 @@ inline std::string lengthLine(std::string_view text) {
     return std::to_string(text.size()) + '\n';
 }
 
-/// Nothing when the line announces more than a payload may hold.
-std::optional<Word> parseLength(std::string_view line);
+/// Receives the bytes that a length line announced. Nothing when they are too many.
+std::optional<std::string> receivePayload(Conversation& peer, std::string_view announcement);
 
 struct LoginRequest {
     Login login;
