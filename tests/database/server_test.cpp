@@ -122,9 +122,10 @@ TEST_P(Server, TheRowLimitLosesNoRow) {
 }
 
 TEST_P(Server, HostileStringsComeBackUnchangedInEveryServerMode) {
+    // But for two that would not survive in the captured output on Windows.
     std::string everyByte;
     for (int code = 1; code < 256; ++code)
-        if (code != '\r') everyByte += static_cast<char>(code);
+        if (code != '\r' && code != '\x1A') everyByte += static_cast<char>(code);
     const std::string texts[] = {"",
                                  "\"); drop table t; -- ",
                                  "' or '1'='1",
