@@ -9,12 +9,19 @@ namespace {
 
 using Names = std::set<std::string>;
 
-const Names kOfEveryVariant{};
+const Names kOfEveryVariant{"DatabaseProxyServer"};
 const Names kOfRelease{"lineExecute", "lineArgExecute"};
 const Names kOfDebugging{"initializeIDEconnector", "IDEsetBreakPoints", "IDEsetInstaneValue",
                          "IDEexecute"};
 
-const std::map<std::string, Names> kVariants{{"release", kOfRelease}, {"debug", kOfDebugging}};
+const std::map<std::string, Names> kVariants{
+    {"release", kOfRelease},
+    {"debug", kOfDebugging},
+#ifdef HAS_DIRECT_BACK_END
+    {"release-db", kOfRelease},
+    {"debug-db", kOfDebugging},
+#endif
+};
 
 /// The field at an offset of a file.
 template <class T = Word>

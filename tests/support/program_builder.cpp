@@ -46,6 +46,11 @@ Encoding encodingOf(Opcode operation) {
     return lookUp({Byte(operation)}, list);
 }
 
+Encoding encodingOf(DatabaseOp operation) {
+    static const std::map<Byte, const char*> list{ORVO_DATABASE_OPS(OPERANDS)};
+    return lookUp({Byte(Database), Byte(operation)}, list);
+}
+
 Encoding encodingOf(SystemOp operation) {
     static const std::map<Byte, const char*> list{ORVO_SYSTEM_OPS(OPERANDS)};
     return lookUp({Byte(System), Byte(operation)}, list);

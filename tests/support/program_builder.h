@@ -20,6 +20,7 @@
 
 namespace orvo::listing {
 
+using enum DatabaseOp;
 using enum Opcode;
 using enum SystemOp;
 using enum DebugOp;
@@ -93,6 +94,7 @@ struct Encoding {
 };
 
 Encoding encodingOf(Opcode operation);
+Encoding encodingOf(DatabaseOp operation);
 Encoding encodingOf(SystemOp operation);
 Encoding encodingOf(DebugOp operation);
 

@@ -216,6 +216,8 @@ public:
     OffsetStack offsets;
     ResumeLevels resumeLevels;
     FrameSnapshot frameSnapshot;
+    /// The database group's own snapshot.
+    FrameSnapshot frameState;
     JumpTable* jumpTableUnderConstruction = nullptr;
     Address pendingPointer = nullptr;
     /// What the handler of this thread's last message returned by reference.

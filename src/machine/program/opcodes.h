@@ -182,8 +182,29 @@ namespace orvo {
     X(SetCollectionElement, 241, "V V 2",        "that slot of the first V := the second") \
     X(AddressCollectionElement, 242, "2",        "register := that slot of its collection") \
     X(CollectionIndex, 243, "V V",               "second V := the first V's index") \
+    X(Database, 251, "...",                      "the database group") \
     X(System, 252, "...",                        "the system group") \
     X(Debug, 254, "...",                         "the debugging statements")
+
+#define ORVO_DATABASE_OPS(X) \
+    X(CreateDatabase, 1, "V V",                  "first V := the id of a new connection of that kind") \
+    X(SetDatabaseHost, 2, "V V",                 "the newest connection's host and port") \
+    X(SetDatabaseUser, 3, "V V",                 "its user and password") \
+    X(OpenDatabase, 4, "V V",                    "its back end (local, remote or a proxy's address) and row limit") \
+    X(ConnectDatabase, 5, "V V",                 "log it in to the database that the first V names") \
+    X(CloseDatabase, 6, "V",                     "delete the connection with that id, unless an exception is active") \
+    X(SelectRows, 7, "V V",                      "run a select: id, statement") \
+    X(StoreResult, 8, "V",                       "take over the rows that it found") \
+    X(FetchRow, 9, "V V",                        "go to the next of them; second V := whether there is one") \
+    X(GetColumn, 10, "V V V V",                  "last V := a column of that row: id, type, column") \
+    X(SaveFrameState, 11, "",                    "as SaveFrame, with a memory of its own") \
+    X(RestoreFrameState, 12, "",                 "as RestoreFrame, from that memory") \
+    X(AddParameter, 13, "V V V",                 "add a value for the next statement: id, value, type") \
+    X(AddCondition, 14, "V V V",                 "the same for the earlier placeholders of the next update") \
+    X(InsertRow, 15, "V V",                      "insert the parameters as a row: id, table") \
+    X(RemoveRows, 16, "V V",                     "run a delete: id, statement") \
+    X(UpdateRows, 17, "V V",                     "run an update: id, statement") \
+    X(FreeResult, 18, "V",                       "drop the rows that are left")
 
 #define ORVO_SYSTEM_OPS(X) \
     X(FindText, 1, "V V V",                      "third V := where the second string begins in the first, or -1") \
@@ -228,6 +249,7 @@ namespace orvo {
 
 #define ORVO_ENUMERATOR(name, code, operands, effect) name = (code),
 enum class Opcode : Byte { ORVO_OPCODES(ORVO_ENUMERATOR) };
+enum class DatabaseOp : Byte { ORVO_DATABASE_OPS(ORVO_ENUMERATOR) };
 enum class SystemOp : Byte { ORVO_SYSTEM_OPS(ORVO_ENUMERATOR) };
 enum class DebugOp : Byte { ORVO_DEBUG_OPS(ORVO_ENUMERATOR) };
 #undef ORVO_ENUMERATOR
