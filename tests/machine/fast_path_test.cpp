@@ -37,6 +37,7 @@ public:
             },
             {}, 4096);
         p.function("measure", [&] { p(TakeAddress, where_, f(0)); });
+        p.function("short", [&] { stir({f(kFirstParameter), Int}); });
         for (function_ = 0; function_ < kFunctions; ++function_)
             p.function(name(function_), [&] { functionBody(); });
         p.function("thread", [&] {
@@ -180,6 +181,9 @@ private:
             return p(LoadConstant, target.variable, target.type, (below(2000) - 500) / 4.0);
         }
         case 2:
+            // Short enough to return within the slice that it is called in.
+            return p.call("short", 8,
+                          [&] { p(DeclareReference, f(kFirstParameter), f(kIntegers)); });
         case 3: {
             const Number target = operand();
             return p(oneOf({Increment, Decrement, Clear}), target.variable, target.type);
