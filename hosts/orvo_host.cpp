@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage = R"(usage: orvo-host DIRECTORY [ADDRESS]
 
 Serves the compiled Orvo programs in DIRECTORY for download and remote calls,
-and takes in travelling threads, on TCP port 1011 of ADDRESS.
+takes in travelling threads and is a database proxy, on TCP port 1011 of
+ADDRESS.
 
 Whoever reaches that port can run any code as this user, so ADDRESS is
 127.0.0.1 unless you give another. Each connection gets one line on the
@@ -90,6 +91,10 @@ std::string serveTravel(const Request& request) {
     return resultText(TravelRemoteCommand(request.socket));
 }
 
+std::string serveDatabase(const Request& request) {
+    return resultText(DatabaseProxyServer(request.socket));
+}
+
 struct Service {
     std::string_view name;
     /// Returns what the log says about the outcome.
@@ -97,6 +102,7 @@ struct Service {
 };
 
 constexpr Service kServices[] = {
+    {"Database", serveDatabase},
     {"Local", serveDownload},
     {"Remote", serveRemoteCall},
     {"Travel", serveTravel},

@@ -66,4 +66,21 @@ ORVO_API void RemoteCallEndCleanup(void* machine);
  * send failed, -2 when a receive failed or brought nonsense, and -3 when memory ran out. */
 ORVO_API int TravelRemoteCommand(OrvoSocket socket);
 
+/* How the service of a database client ended. */
+enum OrvoProxyResult {
+    ORVO_PROXY_CLOSED = 0, /* the client took its leave */
+    ORVO_PROXY_SEND_FAILED = -1,
+    ORVO_PROXY_RECEIVE_FAILED = -2, /* or what came was malformed or too long */
+    ORVO_PROXY_LOGIN_REFUSED = -3,
+    ORVO_PROXY_SELECT_FAILED = -11,
+    ORVO_PROXY_INSERT_FAILED = -12,
+    ORVO_PROXY_REMOVE_FAILED = -13,
+    ORVO_PROXY_UPDATE_FAILED = -14
+};
+
+/* Serves a client that has sent the request "Database L": logs in to the database server that it
+ * names, and runs its statements there. Returns an OrvoProxyResult, or ORVO_ABORTED. Only the
+ * variants with the database back end can log in to a MySQL server. */
+ORVO_API int DatabaseProxyServer(OrvoSocket socket);
+
 #endif

@@ -20,7 +20,7 @@ RunResult Machine::run(RunMode mode) {
     const auto raiseMemoryException = [this] {
         ExecutionContext& context = threadManager_.currentContext();
         // With one already pending, not even its handler could be entered.
-        if (context.hasPendingException()) return finish(threadManager_.reportUnhandledException());
+        if (context.hasPendingException()) return finishUnhandled();
         context.raise(ExceptionCode::MemoryException);
     };
 
@@ -42,15 +42,28 @@ RunResult Machine::run(RunMode mode) {
 
 void Machine::runInstructions() {
     while (!result_) {
-        switch (threadManager_.step()) {
+        const ThreadManager::Verdict verdict = threadManager_.step();
+        debugger_.follow(threadManager_.currentContext().debugState);
+        if (debugger_.stopRequested()) return finishAtLastStop();
+        switch (verdict) {
         case ThreadManager::Verdict::Fetch:
-            if (!runFastPath(threadManager_)) executeInstruction();
+            // The debugger must see every call and return.
+            if (kIsDebuggingBuild || !runFastPath(threadManager_)) executeInstruction();
             break;
-        case ThreadManager::Verdict::Unhandled:
-            finish(threadManager_.reportUnhandledException());
-            break;
+        case ThreadManager::Verdict::Unhandled: finishUnhandled(); break;
         }
     }
+}
+
+void Machine::finishUnhandled() {
+    finish(threadManager_.reportUnhandledException());
+    // Nothing is unwound before the Machine is deleted, so the variables can still be read.
+    if (debugger_.isLinked()) finishAtLastStop();
+}
+
+inline void Machine::finishAtLastStop() {
+    if (debugger_.waitForIdeCommand()) return terminate();
+    finish(RunResult::Ok);
 }
 
 } // namespace orvo

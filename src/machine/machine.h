@@ -25,6 +25,10 @@ public:
 
     ProgramLoader& programLoader() { return programLoader_; }
 
+    DebugHooks& debugger() { return debugger_; }
+    /// Starts debugging the current context. Only the debugging build has it.
+    void createDebugState();
+
     // For another computer: guest_programs.cpp
 
     /// Reads a program file whose entries are to be called remotely.
@@ -46,6 +50,15 @@ private:
     void executeInstruction();
     /// Ends the run after this instruction.
     void finish(RunResult result) { result_ = result; }
+    void finishUnhandled();
+    /// Ends the run after one last stop, whatever the development environment answers.
+    void finishAtLastStop();
+    /// Ends the run at the development environment's command.
+    void terminate() { finish(RunResult::Failed); }
+    /// Follows every return, which may end a step.
+    void checkStep() {
+        if (debugger_.afterReturn()) terminate();
+    }
 
     /// Opens the scope of a call whose frame has been set up, and notes where it returns to.
     void beginCall(Word landing);
@@ -60,12 +73,13 @@ private:
     /// If so, stops the server that it waits for.
     bool endAcceptOnEvent(const ThreadRecord& thread);
 
+    [[no_unique_address]] DebugHooks debugger_;
     ProgramLoader programLoader_;
     CompareLogicEnumHandler compareHandler_;
     FileTable fileTable_;
     InstanceRegistry instanceRegistry_;
     MessageRouter messageRouter_;
-    ThreadManager threadManager_{std::bind_front(&Machine::endAcceptOnEvent, this)};
+    ThreadManager threadManager_{debugger_, std::bind_front(&Machine::endAcceptOnEvent, this)};
 
     SocketWorkers socketWorkers_{threadManager_.workerReports()};
     ConnectionManager connectionManager_{socketWorkers_};

@@ -30,4 +30,9 @@ void WorkerReports::waitForWakeup() {
     posted_.wait(guard, [this] { return !wakeups_.empty(); });
 }
 
+void WorkerReports::waitForWakeup(std::chrono::milliseconds longest) {
+    std::unique_lock guard(lock_);
+    posted_.wait_for(guard, longest, [this] { return !wakeups_.empty(); });
+}
+
 } // namespace orvo

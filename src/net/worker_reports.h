@@ -36,6 +36,7 @@ public:
     /// Needs `hasWakeup`.
     Wakeup takeWakeup();
     void waitForWakeup();
+    void waitForWakeup(std::chrono::milliseconds longest);
     /// Drops what has been reported for a thread that no longer waits for it.
     void withdraw(ThreadId thread);
 

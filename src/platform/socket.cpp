@@ -109,6 +109,9 @@ void Socket::stopBlocking() {
 }
 
 Socket::Progress Socket::trySend(std::string_view bytes) {
+    // Windows would take on any amount at once, and so hide a peer that has gone.
+    constexpr std::size_t kLargestSend = 64 * 1024;
+    bytes = bytes.substr(0, kLargestSend);
     return progressOf(::send(handle_, bytes.data(), bytes.size(), native::kSendFlags));
 }
 

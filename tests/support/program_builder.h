@@ -20,8 +20,10 @@
 
 namespace orvo::listing {
 
+using enum DatabaseOp;
 using enum Opcode;
 using enum SystemOp;
+using enum DebugOp;
 using enum TypeCode;
 
 struct Variable {
@@ -92,7 +94,9 @@ struct Encoding {
 };
 
 Encoding encodingOf(Opcode operation);
+Encoding encodingOf(DatabaseOp operation);
 Encoding encodingOf(SystemOp operation);
+Encoding encodingOf(DebugOp operation);
 
 class Program {
 public:

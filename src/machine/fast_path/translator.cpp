@@ -14,11 +14,9 @@ constexpr int kMostInstructions = 200;
 
 class Translator {
 public:
-    Translator(RunState& state, Block& block, Word position)
+    Translator(RunState& state, Block& block)
         : image_(state.context->image), code_(image_, state.context->frameAreaLimit()),
-          out_(state, block, position) {
-        image_.setCursor(position);
-    }
+          out_(state, block) {}
 
     /// Returns the number of instructions that the block counts, or 0 when it is not worth running.
     int translateBlock() {
@@ -60,15 +58,15 @@ private:
         case CountDown: return loopStep<false>();
         case NextIteration: return loopStep<true>();
 
-        case PrepareCall: return out_.beginCall(), true;
+        case PrepareCall: return out_.prepareCall(), true;
         case Call: return makeCall(false);
         case CallReference: return makeCall(true);
         case Return: return out_.progress.isPlain() && endWith(returnFromCall);
         case Grow: return out_.grow(code_.read<std::uint16_t>()), true;
         case SkipDeclare: return out_.progress.skipsNextDeclare = true;
-        case SetUsedSize: return setUsedSize(UsedSize::exactly(code_.read<std::uint16_t>()));
-        case SaveFrame: return !out_.progress.call && (out_.add<saveFrame>({}), true);
-        case RestoreFrame: return setUsedSize({}) && (out_.add<restoreFrame>({}), true);
+        case SetUsedSize: return setUsedSize();
+        case SaveFrame: return out_.saveSnapshot(), true;
+        case RestoreFrame: return out_.restoreSnapshot(), true;
 
         case LoadConstant: return loadConstant();
         case LoadByte: return loadNumber(code_.readVariable(), TypeCode::Char);
@@ -81,13 +79,13 @@ private:
         case AddressCallerFrame: return out_.pushCallerFrameRegister(), true;
         case AddressField:
             return out_.topRegister().location.offset += code_.read<std::uint16_t>(), true;
-        case AddressFollow: return follow<move<kWordSize>>();
-        case EnterArray: return hasArray_ = follow<enterArray>();
+        case AddressFollow: return follow<Move<kWordSize>>();
+        case EnterArray: return hasArray_ = follow<EnterArrayData>();
         case AddressByIndex: return index(false);
         case AddressElement: return hasArray_ && index(true);
 
-        case Assign: return assign();
-        case Add: return typed<Arithmetic::addAssign>();
+        case Assign: return text<assignText>() || assign();
+        case Add: return text<appendText>() || typed<Arithmetic::addAssign>();
         case Subtract: return typed<Arithmetic::subtractAssign>();
         case Multiply: return typed<Arithmetic::multiplyAssign>();
         case Divide: return typed<Arithmetic::divideAssign>();
@@ -109,14 +107,15 @@ private:
         case GreaterOrEqual: return comparison<std::greater_equal<>>();
         case Equal: return comparison<std::equal_to<>>();
         case NotEqual: return comparison<std::not_equal_to<>>();
+        case System: return systemOperation(code_.read<SystemOp>());
         default: return false;
         }
     }
 
     // Control
 
-    bool endWith(Step::Runner runner, Location first = {}, Location second = {}) {
-        out_.addRunner(runner, first, second, {}, image_.cursor());
+    bool endWith(Step::Runner runner) {
+        out_.addRunner(runner);
         return hasEnded_ = true;
     }
 
@@ -130,7 +129,8 @@ private:
     /// A break drops a loop counter, once for a whole loop: that is left to the interpreter.
     template <bool JumpsOn>
     bool branchIf(bool isJump) {
-        Step& step = out_.add<branch<JumpsOn>>(out_.destination(code_.readVariable(), 1));
+        Step& step =
+            out_.addFrequent<Branch<JumpsOn>, Move<1>>(out_.destination(code_.readVariable(), 1));
         const Word target = code_.readTarget();
         if (isJump) step.exit = out_.exitTo(target);
         return true;
@@ -138,21 +138,22 @@ private:
 
     template <bool ResetsUsedSize>
     bool loopStep() {
-        if (ResetsUsedSize && !setUsedSize({})) return false;
-        out_.add<countDown<ResetsUsedSize>>({}).exit = out_.exitTo(code_.readTarget());
+        if (ResetsUsedSize) out_.forgetUsedSize();
+        out_.add<LoopStep<ResetsUsedSize>>().exit = out_.exitTo(code_.readTarget());
         return endWith(takeExit);
     }
 
     bool makeCall(bool isReference) {
         if (!out_.progress.call) return false;
         const Location entry = out_.callee(code_.readCallee(), isReference);
-        if (!out_.progress.registers.empty() || out_.progress.skipsNextDeclare) return false;
-        if (isReference) return endWith(call, entry, {entry.base, entry.offset + kWordSize});
-        return endWith(call, entry, out_.cell(code_.readTarget()));
+        const Location landing = isReference ? Location{entry.base, entry.offset + kWordSize}
+                                             : out_.cell(code_.readTarget());
+        out_.addCall(entry, landing, image_.cursor());
+        return hasEnded_ = true;
     }
 
-    bool setUsedSize(UsedSize size) {
-        out_.progress.usedSize = size;
+    bool setUsedSize() {
+        out_.progress.usedSize = UsedSize::exactly(code_.read<std::uint16_t>());
         return !out_.progress.call;
     }
 
@@ -160,11 +161,11 @@ private:
 
     bool moveValue(Location to, Location from, Word size) {
         switch (size) {
-        case 1: out_.add<move<1>>(to, from); break;
-        case 2: out_.add<move<2>>(to, from); break;
-        case 4: out_.add<move<4>>(to, from); break;
-        case 8: out_.add<move<8>>(to, from); break;
-        default: out_.add<moveBytes>(to, from, {}, size);
+        case 1: out_.addFrequent<Move<1>, Move<4>>(to, from); break;
+        case 2: out_.add<Move<2>>(to, from); break;
+        case 4: out_.addFrequent<Move<4>, Move<4>>(to, from); break;
+        case 8: out_.addFrequent<Move<8>, Move<8>>(to, from); break;
+        default: out_.add<MoveBytes>(to, from, {}, size);
         }
         return true;
     }
@@ -200,7 +201,7 @@ private:
     bool moveAddressOf(bool makesReference) {
         const auto [slot, target] = code_.readTwoVariables();
         const Location variable = out_.source(target, 1);
-        out_.add<moveAddress>(out_.destination(slot, kWordSize), variable);
+        out_.addFrequent<MoveAddress, MoveAddress>(out_.destination(slot, kWordSize), variable);
         if (!makesReference) return true;
         out_.addReference(slot);
         out_.declare(kWordSize);
@@ -209,11 +210,11 @@ private:
 
     // Address registers
 
-    /// The top register goes to the address that `Act` finds where it points.
-    template <Action Act>
+    /// The top register goes to the address that `Action` finds where it points.
+    template <class Action>
     bool follow() {
         const Location address = out_.cell();
-        out_.add<Act>(address, out_.topTarget(kWordSize));
+        out_.addFrequent<Action, Move<kWordSize>>(address, out_.topTarget(kWordSize));
         out_.topRegister().location = BlockBuilder::pointeeOf(address);
         out_.topRegister().area = Place::Area::Unknown;
         return true;
@@ -229,16 +230,26 @@ private:
         const Location start =
             std::exchange(out_.topRegister().location, BlockBuilder::pointeeOf(address));
         if (!isArray) {
-            out_.add<addScaled>(address, start, index, operand);
+            out_.add<AddScaled>(address, start, index, operand);
         } else if (operand == 0) {
-            out_.add<addArrayElement<true>, enterArray>(address, start, index);
+            out_.addFrequent<AddArrayElement<true>, EnterArrayData>(address, start, index);
         } else {
-            out_.add<addArrayElement<false>>(address, start, index, operand);
+            out_.add<AddArrayElement<false>>(address, start, index, operand);
         }
         return true;
     }
 
     // Operators
+
+    /// Most arithmetic is done in ints and doubles.
+    template <class T, class Action>
+    Step& addTyped(Location first, Location second, Location third = {}, Word value = 0) {
+        if constexpr (std::same_as<T, std::int32_t> || std::same_as<T, double>) {
+            return out_.addFrequent<Action, Move<sizeof(T)>>(first, second, third, value);
+        } else {
+            return out_.add<Action>(first, second, third, value);
+        }
+    }
 
     struct TypedOperands {
         Location destination;
@@ -272,7 +283,7 @@ private:
         return visitNumber(operands.types.first(), [&]<class T>(T) {
             if constexpr (std::invocable<decltype(Rule), T, T>) {
                 const Location right = out_.converted<T>(operands.source, operands.types.second());
-                out_.add<operate<T, Rule>, move<sizeof(T)>>(operands.destination, right);
+                addTyped<T, Operate<T, Rule>>(operands.destination, right);
             }
         });
     }
@@ -281,7 +292,7 @@ private:
         const Operand variable = code_.readVariable();
         return visitNumber(code_.read<TypeCode>(), [&]<class T>(T) {
             if (std::floating_point<T>) throw Unsupported{};
-            out_.add<operate<T, ArithmeticAssignHandler::addAssign>>(
+            addTyped<T, Operate<T, ArithmeticAssignHandler::addAssign>>(
                 out_.destination(variable, sizeof(T)), out_.cell(amount));
         });
     }
@@ -290,7 +301,7 @@ private:
     bool logical() {
         const auto [to, from] = code_.readTwoVariables();
         const Location right = out_.source(from, 1);
-        out_.add<operate<Byte, Rule>>(out_.destination(to, 1), right);
+        out_.addFrequent<Operate<Byte, Rule>, Move<1>>(out_.destination(to, 1), right);
         return true;
     }
 
@@ -298,21 +309,26 @@ private:
     bool comparison() {
         const auto [first, second, result] = code_.readThreeVariables();
         const auto types = code_.read<Conversion>();
-        if (numberSize(types.first()) == 0 || numberSize(types.second()) == 0) return false;
-        const Location left = out_.destination(first, numberSize(types.first()));
-        const Location right = out_.source(second, numberSize(types.second()));
+        const Location left = out_.destination(first, operandSize(types.first()));
+        const Location right = out_.source(second, operandSize(types.second()));
         const bool mayJoinJump = out_.progress.isPlain();
         const Location truth = out_.destination(result, 1);
 
-        // Numbers of one type compare as their doubles would.
         Step* step = nullptr;
-        visitNumber(types.first() == types.second() ? types.first() : ConversionCode::Double,
-                    [&]<class T>(T) {
-                        const Location leftValue = out_.converted<T>(left, types.first());
-                        const Location rightValue = out_.converted<T>(right, types.second());
-                        step = &out_.add<compare<T, Relation>, move<sizeof(T)>>(
-                            truth, leftValue, rightValue, kNeverExits);
-                    });
+        if (types.first() == ConversionCode::String && types.second() == types.first()) {
+            out_.add<AreNotNull>(left, right);
+            step = &out_.add<Compare<String, Relation>>(truth, right, left, kNeverExits);
+        } else if (numberSize(types.first()) != 0 && numberSize(types.second()) != 0) {
+            // Numbers of one type compare as their doubles would.
+            visitNumber(types.first() == types.second() ? types.first() : ConversionCode::Double,
+                        [&]<class T>(T) {
+                            const Location leftValue = out_.converted<T>(left, types.first());
+                            const Location rightValue = out_.converted<T>(right, types.second());
+                            step = &addTyped<T, Compare<T, Relation>>(truth, rightValue, leftValue,
+                                                                      kNeverExits);
+                        });
+        }
+        if (!step) return false;
         if (mayJoinJump) joinJump(*step, result);
         return true;
     }
@@ -334,6 +350,38 @@ private:
         image_.setCursor(position);
     }
 
+    // Strings
+
+    /// False, with nothing read, when the destination is no string.
+    template <auto Rule>
+    bool text() {
+        const Word start = image_.cursor();
+        const auto [to, from] = code_.readTwoVariables();
+        const auto types = code_.read<Conversion>();
+        if (types.first() != ConversionCode::String) return image_.setCursor(start), false;
+        const Location source = out_.source(from, operandSize(types.second()));
+        out_.add<Text<Rule>>(out_.destination(to, kWordSize), source, {}, Word(types.second()));
+        return true;
+    }
+
+    template <auto Rule>
+    bool query(Word argumentSize, Word resultSize) {
+        const auto [first, second, third] = code_.readThreeVariables();
+        const Location string = out_.destination(first, kWordSize);
+        const Location argument = out_.source(second, argumentSize);
+        out_.add<Text<Rule>>(string, argument, out_.destination(third, resultSize));
+        return true;
+    }
+
+    bool systemOperation(SystemOp operation) {
+        switch (operation) {
+        case SystemOp::FindText: return query<findText>(kWordSize, kWordSize);
+        case SystemOp::FindChar: return query<findChar>(1, kWordSize);
+        case SystemOp::GetChar: return query<getChar>(kWordSize, 1);
+        default: return false;
+        }
+    }
+
     CodeImage image_;
     OperandDecoder code_;
     BlockBuilder out_;
@@ -344,13 +392,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<Block> translate(RunState& state, Word position, ReferenceMask references) {
-    auto block = std::make_unique<Block>();
-    block->checkedVariables = references;
-    const int cost = Translator(state, *block, position).translateBlock();
-    if (cost == 0) *block = {};
-    block->cost = cost != 0 ? cost : std::numeric_limits<int>::max();
-    return block;
+std::unique_ptr<Block> translate(RunState& state) {
+    auto block = std::make_unique<Block>(*state.context);
+    block->cost = Translator(state, *block).translateBlock();
+    return block->cost != 0 ? std::move(block) : nullptr;
 }
 
 } // namespace orvo::fast

@@ -145,6 +145,7 @@ void Machine::beginCall(Word landing) {
     ExecutionContext& context = threadManager_.currentContext();
     threadManager_.unlockSwitching();
     context.beginCall(context.image.cursor(), landing, threadManager_.current().switchLocks);
+    debugger_.afterCall();
 }
 
 INSTRUCTION(Opcode::Call) {
@@ -170,6 +171,7 @@ INSTRUCTION(Opcode::Return) {
     context.image.jumpTo(context.returnPositions.pop());
     // Start-up code may go to its entry this way, with no frame to leave.
     if (context.hasFrame()) context.leaveFrame();
+    checkStep();
 }
 
 INSTRUCTION(Opcode::ReturnReference) {

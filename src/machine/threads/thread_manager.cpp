@@ -5,6 +5,9 @@
 namespace orvo {
 namespace {
 
+/// A stop request is only a word in the development environment's memory. It wakes nobody.
+constexpr std::chrono::milliseconds kStopPollInterval{10};
+
 /// Whether a switch that reaches the thread takes it.
 bool canRun(ThreadRecord& thread) {
     if (thread.state == ThreadState::Yielding) thread.state = ThreadState::Ready;
@@ -22,8 +25,8 @@ Word nextProcessWideId() {
     return next++;
 }
 
-ThreadManager::ThreadManager(AcceptCheck endsAccept)
-    : endsAccept_(std::move(endsAccept)),
+ThreadManager::ThreadManager(DebugHooks& debugger, AcceptCheck endsAccept)
+    : debugger_(debugger), endsAccept_(std::move(endsAccept)),
       current_(threads_.emplace_back(std::make_unique<ThreadRecord>(0)).get()) {}
 
 ThreadRecord* ThreadManager::find(ThreadId id) {
@@ -127,7 +130,7 @@ void ThreadManager::switchThread() {
 
 void ThreadManager::runNextFrom(Word start) {
     sliceCounter_ = kSliceLength;
-    for (;; workerReports_->waitForWakeup()) {
+    do {
         if (workerReports_->hasWakeup()) takeWakeup();
         const Word count = threads_.size();
         for (Word step = start; step < start + count; ++step) {
@@ -136,7 +139,16 @@ void ThreadManager::runNextFrom(Word start) {
             if (thread.state == ThreadState::Accepting && endsAccept_(thread)) wakeThread(thread);
             if (canRun(thread)) return makeCurrent(index);
         }
+    } while (sleep());
+}
+
+bool ThreadManager::sleep() {
+    if (debugger_.isLinked()) {
+        workerReports_->waitForWakeup(kStopPollInterval);
+    } else {
+        workerReports_->waitForWakeup();
     }
+    return !debugger_.stopRequested();
 }
 
 void ThreadManager::takeWakeup() {

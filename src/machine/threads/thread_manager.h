@@ -6,6 +6,7 @@ namespace orvo {
 
 /// Runs the green threads of one Machine in turn: in slices of 19 instructions, in the order of
 /// their creation. The current thread is always one that can run; when none can, a switch sleeps.
+/// Only a development environment's stop request ends that sleep early, and the run with it.
 class ThreadManager {
 public:
     enum class Verdict { Fetch, Unhandled };
@@ -15,7 +16,7 @@ public:
     /// Asked at a switch about each thread that waits in accept. True when the wait is over.
     using AcceptCheck = std::function<bool(const ThreadRecord&)>;
 
-    explicit ThreadManager(AcceptCheck endsAccept);
+    ThreadManager(DebugHooks& debugger, AcceptCheck endsAccept);
 
     ThreadRecord& current() { return *current_; }
     ExecutionContext& currentContext() { return *current_->context; }
@@ -85,10 +86,13 @@ private:
     void switchThread();
     /// Makes the first thread that can run current, looking around the ring from `start`.
     void runNextFrom(Word start);
+    /// False when the run is to stop instead.
+    bool sleep();
     void takeWakeup();
     void makeCurrent(Word index);
     Word indexOf(ThreadId id) const;
 
+    DebugHooks& debugger_;
     AcceptCheck endsAccept_;
     Threads threads_; ///< by rising id
     ThreadRecord* current_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/database_connection.h"
 #include "machine/threads/messages.h"
 
 #include <orvo/extension.h>
@@ -53,6 +54,7 @@ struct ThreadRecord {
     /// How many bytes of the handler's frame go back to the sender.
     Word replySize = 0;
 
+    DatabaseConnectionList databaseConnections;
     std::vector<WaitRecord> waitRecords;
     NativeCall nativeCall;
 };
