@@ -98,6 +98,8 @@ struct RunState {
     Word usedSize = 0;
     /// How many more instructions may be counted before the scheduler has its turn.
     int budget = 0;
+    /// How many a block may count. Between other threads' turns it has to fit a slice.
+    int mostCounted = 0;
     Word callDepth = 0;
     Word callLimit = 0;
     const Exit* stoppedAt = nullptr;
@@ -119,8 +121,8 @@ struct Shape {
 };
 
 struct Block {
-    explicit Block(const ExecutionContext& context)
-        : position(context.image.cursor()), shape(context) {}
+    Block(const ExecutionContext& context, int longest)
+        : position(context.image.cursor()), mostCounted(longest), shape(context) {}
 
     bool expects(Word usedSize) const { return (usedSize & usedSizeMask) == expectedUsedSize; }
 
@@ -130,8 +132,9 @@ struct Block {
     }
 
     Word position;
+    int mostCounted;
     std::vector<Step> steps;
-    /// The most instructions that it counts.
+    /// The most instructions that it does count.
     int cost = 0;
     /// How far behind the frame base its variables and its callee's arguments reach.
     Word extent = 0;

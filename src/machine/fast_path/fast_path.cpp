@@ -49,6 +49,7 @@ public:
         ExecutionContext& context = threads.currentContext();
         if (!isPlain(context)) return false;
         const int budget = state_.budget = threads.instructionsUntilSwitch(kLongestStretch);
+        state_.mostCounted = budget == kLongestStretch ? kLongestBlock : ThreadManager::kSliceLength;
         const Word switchLocks = threads.current().switchLocks;
 
         const Exit* link = nullptr;
@@ -71,6 +72,7 @@ public:
 private:
     /// The longest that a lone thread runs without the scheduler looking for wake-ups.
     static constexpr int kLongestStretch = 50'000;
+    static constexpr int kLongestBlock = 100;
     static constexpr int kMostVariants = 8;
     /// The visit at which an instruction is decoded, and the mark of one that is not worth it.
     static constexpr Byte kHot = 3;
@@ -95,7 +97,7 @@ private:
     const Block* findBlock(const ExecutionContext& context) {
         std::unique_ptr<Block>* block = &blocks_[context.image.cursor()];
         for (int variants = 0; *block; block = &(*block)->variant) {
-            if ((*block)->expects(context.usedSize) && (*block)->shape.matches(context))
+            if ((*block)->mostCounted == state_.mostCounted && (*block)->expects(context.usedSize) && (*block)->shape.matches(context))
                 return block->get();
             if (++variants == kMostVariants) return nullptr;
         }

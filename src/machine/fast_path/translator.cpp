@@ -2,7 +2,6 @@
 
 #include "machine/fast_path/block_builder.h"
 #include "machine/program/opcodes.h"
-#include "machine/threads/thread_manager.h"
 
 namespace orvo::fast {
 namespace {
@@ -16,16 +15,15 @@ class Translator {
 public:
     Translator(RunState& state, Block& block)
         : image_(state.context->image), code_(image_, state.context->frameAreaLimit()),
-          out_(state, block) {}
+          out_(state, block), block_(block) {}
 
     /// Returns the number of instructions that the block counts, or 0 when it is not worth running.
     int translateBlock() {
         for (int translated = 0;; ++translated) {
             out_.beginInstruction();
-            // A block fits a time slice, so that it also runs between other threads' slices. One
-            // more instruction may count twice: a comparison with its jump.
-            const bool isFull = out_.before.counted + 2 > int{ThreadManager::kSliceLength} &&
-                                out_.before.isPlain() && image_.cursor() < image_.program().size();
+            // One more instruction may count twice: a comparison with its jump.
+            const bool isFull = out_.before.counted + 2 > block_.mostCounted &&
+out_.before.isPlain() && image_.cursor() < image_.program().size();
             if (isFull || translated == kMostInstructions || !tryInstruction()) {
                 out_.dropInstruction();
                 Step& last = out_.addRunner(takeExit);
@@ -121,7 +119,10 @@ private:
 
     bool jump() {
         const Word target = code_.readTarget();
-        if (target > image_.cursor()) return image_.jumpTo(target), true;
+        // Going on at the head of a loop saves an exit, but one round of it is enough.
+        const bool goesBack = target < image_.cursor();
+        if (target != block_.position && !(goesBack && std::exchange(hasGoneBack_, true)))
+            return image_.jumpTo(target), true;
         out_.addRunner(takeExit).exit = out_.exitTo(target);
         return hasEnded_ = true;
     }
@@ -385,7 +386,9 @@ private:
     CodeImage image_;
     OperandDecoder code_;
     BlockBuilder out_;
+    const Block& block_;
     bool hasEnded_ = false;
+    bool hasGoneBack_ = false;
     /// Whether this block has entered an array, so that the first current array is not null.
     bool hasArray_ = false;
 };
@@ -393,7 +396,7 @@ private:
 } // namespace
 
 std::unique_ptr<Block> translate(RunState& state) {
-    auto block = std::make_unique<Block>(*state.context);
+    auto block = std::make_unique<Block>(*state.context, state.mostCounted);
     block->cost = Translator(state, *block).translateBlock();
     return block->cost != 0 ? std::move(block) : nullptr;
 }
