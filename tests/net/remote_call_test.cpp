@@ -205,13 +205,14 @@ TEST(RemoteCaller, ChecksWhatTheServerSays) {
 
 // The serving side
 
-Outcome serveFile(const std::string& path, const Script& caller, Word flags = 0) {
+Outcome serveFile(const std::string& path, const Script& caller, Word flags = 0,
+                  const std::string& variant = "release") {
     return serve(caller, [&](OrvoSocket socket) {
         void* machine = nullptr;
         const int result =
-            ENTRY_FUNCTION("release", lineRemoteCall)(path.c_str(), socket, flags, &machine);
+            ENTRY_FUNCTION(variant, lineRemoteCall)(path.c_str(), socket, flags, &machine);
         EXPECT_NE(machine, nullptr);
-        ENTRY_FUNCTION("release", RemoteCallEndCleanup)(result == 0 ? machine : nullptr);
+        ENTRY_FUNCTION(variant, RemoteCallEndCleanup)(result == 0 ? machine : nullptr);
         return result;
     });
 }
@@ -262,6 +263,12 @@ TEST(RemoteServer, SpeaksTheProtocolAndNamesTheStepAtWhichTheCallerLeft) {
                              says("Entry nothing 0\n"),
                              hears("204\n")};
     EXPECT_EQ(serveCalls(script + add(7, 12) + Script{says("End\n"), hearsClose()}),
+              (Outcome{0, "over", ""}));
+}
+
+TEST(RemoteServer, TheDebuggingBuildServesAlike) {
+    const Script caller = Script{hears("200\n")} + add(5, 5) + Script{says("End\n")};
+    EXPECT_EQ(serveFile(servedProgram().save("served.ovx"), caller, 0, "debug"),
               (Outcome{0, "over", ""}));
 }
 

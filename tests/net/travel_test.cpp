@@ -148,6 +148,11 @@ TEST_F(Travelling, TheReceiverSpeaksTheProtocolAndCarriesOn) {
               (Outcome{0, "a,b$  77 88 back end", ""}));
 }
 
+TEST_F(Travelling, TheDebuggingBuildReceivesAlike) {
+    EXPECT_EQ(serve(sent.asSender(), ENTRY_FUNCTION("debug", TravelRemoteCommand)),
+              receive(sent.asSender()));
+}
+
 TEST_F(Travelling, ASenderThatClosesAtAnyStepEndsTheReceiver) {
     const Script whole = sent.asSender();
     for (std::size_t steps = 1; steps < whole.size(); steps += 2)

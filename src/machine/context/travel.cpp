@@ -65,6 +65,7 @@ TravelFrame packTravelFrame(const ExecutionContext& context) {
 
 void ExecutionContext::unwindAll() {
     for (unwindToFrame(); !scopes.isBaseLevel(); unwindToFrame()) {
+        forgetVariablesIn({frameBase_, frameAreaEnd_}, debugState);
         returnPositions.pop();
         leaveFrame();
     }

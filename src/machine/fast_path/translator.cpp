@@ -23,7 +23,7 @@ public:
             out_.beginInstruction();
             // One more instruction may count twice: a comparison with its jump.
             const bool isFull = out_.before.counted + 2 > block_.mostCounted &&
-out_.before.isPlain() && image_.cursor() < image_.program().size();
+                                out_.before.isPlain() && image_.cursor() < image_.program().size();
             if (isFull || translated == kMostInstructions || !tryInstruction()) {
                 out_.dropInstruction();
                 Step& last = out_.addRunner(takeExit);
