@@ -80,10 +80,6 @@ public:
     void save(FrameSnapshot& snapshot) const;
     void restore(FrameSnapshot& snapshot);
 
-    bool loopRepeats() const {
-        return !loopCounters.empty() && static_cast<std::int32_t>(loopCounters.back() - 1) >= 0;
-    }
-
     /// Counts the top loop counter down. Below 0 it is popped, and the loop is over.
     bool decrementLoop() {
         if (static_cast<std::int32_t>(--loopCounters.top()) >= 0) return true;
@@ -223,6 +219,8 @@ public:
     /// What the handler of this thread's last message returned by reference.
     Address handedPointer = nullptr;
     double powerBase = 0;
+    /// The last `ulong` immediate, which BindRecord notes in place of the operand 0.
+    Word ulongRegister = 0;
 
     /// Not 0 for the context of a module instance.
     Word instanceId = 0;

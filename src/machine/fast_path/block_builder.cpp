@@ -93,6 +93,8 @@ Location BlockBuilder::callee(Operand operand, bool isFunctionReference) {
     if (operand.isAbsolute) throw Unsupported{};
     if (const auto location = takeRegister(operand, size)) return *location;
     const bool isInNewFrame = operand.offset < frameAreaLimit_ && !isFunctionReference;
+    if (isInNewFrame && !ReferenceSets::holds(progress.call->references, operand.offset))
+        return destination(operand, size);
     if (isInNewFrame || isReference(operand)) throw Unsupported{};
     return checked(placeOf(operand), size);
 }
@@ -148,15 +150,11 @@ void BlockBuilder::saveSnapshot() {
 }
 
 void BlockBuilder::restoreSnapshot() {
-    forgetUsedSize();
-    progress.headReferences = std::exchange(snapshot_, {});
-    add<RestoreSnapshot>({}, {}, {}, wordOf(&exitTo(progress.position)->progress));
-}
-
-void BlockBuilder::forgetUsedSize() {
     if (progress.call) throw Unsupported{};
     progress.usedSize = {};
     followsUsedSize_ = false;
+    progress.headReferences = std::exchange(snapshot_, {});
+    add<RestoreSnapshot>({}, {}, {}, wordOf(&exitTo(progress.position)->progress));
 }
 
 bool BlockBuilder::reaches(std::array<Reach, 3> reaches, const Step& step) const {

@@ -49,7 +49,8 @@ public:
         ExecutionContext& context = threads.currentContext();
         if (!isPlain(context)) return false;
         const int budget = state_.budget = threads.instructionsUntilSwitch(kLongestStretch);
-        state_.mostCounted = budget == kLongestStretch ? kLongestBlock : ThreadManager::kSliceLength;
+        state_.mostCounted =
+            budget == kLongestStretch ? kLongestBlock : ThreadManager::kSliceLength;
         const Word switchLocks = threads.current().switchLocks;
 
         const Exit* link = nullptr;
@@ -97,7 +98,8 @@ private:
     const Block* findBlock(const ExecutionContext& context) {
         std::unique_ptr<Block>* block = &blocks_[context.image.cursor()];
         for (int variants = 0; *block; block = &(*block)->variant) {
-            if ((*block)->mostCounted == state_.mostCounted && (*block)->expects(context.usedSize) && (*block)->shape.matches(context))
+            if ((*block)->mostCounted == state_.mostCounted &&
+                (*block)->expects(context.usedSize) && (*block)->shape.matches(context))
                 return block->get();
             if (++variants == kMostVariants) return nullptr;
         }
