@@ -218,6 +218,10 @@ private:
     }
 
     void textStatement() {
+        if (hasText_ && below(2) == 0)
+            p.cleanUp(
+                [&] { p(LoadString, f(kReference), "a\\tb"), p(Length, f(kRow), f(kReference)); },
+                {});
         const Variable string = text();
         p(Assign, string, p.constant(oneOf({"own", "", "other"})), both(String));
         p(Add, string, p.constant("!"), both(String));

@@ -154,13 +154,17 @@ public:
         return required(loadSource<T*>(operand));
     }
 
-    /// Declares a variable that points to an object of the frame. Offset 0 holds a function's
-    /// result, which its caller owns.
+    /// Points a variable to an object of the frame. Offset 0 holds a function's result, which its
+    /// caller owns.
     template <class T>
-    void declareOwned(Operand operand, std::unique_ptr<T> object) {
-        const Address variable = destinationAddress(operand, kWordSize);
+    void storeOwned(Operand operand, Address variable, std::unique_ptr<T> object) {
         store(variable, operand.offset != 0 ? owned.own(std::move(object))
                                             : owned.ownBelow(std::move(object)));
+    }
+
+    template <class T>
+    void declareOwned(Operand operand, std::unique_ptr<T> object) {
+        storeOwned(operand, destinationAddress(operand, kWordSize), std::move(object));
         declare(kWordSize);
     }
 

@@ -72,6 +72,10 @@ Location BlockBuilder::cell(std::uint64_t value) {
     return fixed(&block_.cells.emplace_back(value));
 }
 
+Location BlockBuilder::text(std::string value) {
+    return fixed(block_.texts.emplace_back(std::move(value)).c_str());
+}
+
 Location BlockBuilder::pointeeOf(Location cell) {
     return {pointerFrom<Address>(cell.offset), 0};
 }

@@ -59,6 +59,7 @@ public:
     void addCall(Location entry, Location landing, Word position);
 
     Location cell(std::uint64_t value = 0);
+    Location text(std::string value);
     /// Where the address leads that a step has put into `cell`.
     static Location pointeeOf(Location cell);
 

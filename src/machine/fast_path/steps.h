@@ -184,6 +184,19 @@ struct Text {
     }
 };
 
+/// A string with the text at `second`, for the variable at offset `value`. Only a frame that the
+/// context knows of can own one.
+struct NewOwnedString {
+    static bool act(auto at) try {
+        if (at.step.state->callDepth != 0) return false;
+        at.context().storeOwned({at.step.value}, at.first(),
+                                std::make_unique<String>(asText(at.second())));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+};
+
 // Branches and loops
 
 inline Word usedSizeAt(const Step& step) {

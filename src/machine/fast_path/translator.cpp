@@ -72,6 +72,7 @@ private:
         case LoadByte: return declareNumber(code_.readVariable(), TypeCode::Char);
         case LoadWord:
             return out_.grow(kWordSize), loadNumber(code_.readVariable(), TypeCode::ULong);
+        case LoadString: return loadString();
         case Clear: return clear();
         case Copy: return copy();
         case TakeAddress: return moveAddress(), true;
@@ -381,6 +382,14 @@ private:
     }
 
     // Strings
+
+    bool loadString() {
+        if (out_.progress.call) return false;
+        const Operand variable = code_.readVariable();
+        const Location value = out_.text(code_.readText());
+        out_.add<NewOwnedString>(out_.destination(variable, kWordSize), value, {}, variable.offset);
+        return out_.declare(kWordSize), true;
+    }
 
     /// False, with nothing read, when the destination is no string.
     template <auto Rule>
