@@ -91,8 +91,6 @@ private:
     Arrival arrival_;
 
     List<std::int32_t> raisedEvents_;
-    /// The last `ulong` immediate, which BindRecord notes in place of the operand 0.
-    Word ulongRegister_ = 0;
     RunMode runMode_ = RunMode::Ordinary;
     std::optional<RunResult> result_;
 };

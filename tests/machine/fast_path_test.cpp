@@ -207,7 +207,9 @@ private:
     void referenceTemporary() {
         // The snapshot is the context's only one, so no call may come between its two halves.
         p(SaveFrame);
-        p(DeclareReference, f(kReference), area() + kIntegers + 4 * below(4));
+        const Opcode binding = oneOf({DeclareReference, BindReference, TakeAddress});
+        p(binding, f(kReference), area() + kIntegers + 4 * below(4));
+        if (binding == TakeAddress) p(MarkReference, f(kReference));
         p(Add, f(kReference), f(kFirstParameter), both(Int));
         if (below(2) == 0)
             p.when(Less, f(kReference), sum_, [&] { p(Increment, f(kReference), Int); });
@@ -216,10 +218,15 @@ private:
     }
 
     void textStatement() {
+        if (hasText_ && below(2) == 0)
+            p.cleanUp(
+                [&] { p(LoadString, f(kReference), "a\\tb"), p(Length, f(kRow), f(kReference)); },
+                {});
         const Variable string = text();
         p(Assign, string, p.constant(oneOf({"own", "", "other"})), both(String));
         p(Add, string, p.constant("!"), both(String));
         p(FindText, string, p.constant("n!"), f(kIntegers));
+        p(Length, f(kRow), string);
         p(FindChar, string, p.constant('o'), f(kIntegers + 4));
         if (below(2) == 0) p(GetChar, string, f(kIndex), f(kIntegers + 12));
     }
@@ -249,15 +256,25 @@ private:
                 }
             }
         };
-        if (below(4) == 0) {
-            const Variable reference = p.global(8);
-            p(FunctionReference, reference, p.offsetOf(callee), Program::landingOf(callee));
-            p(PrepareCall);
-            p(Grow, kFrameSize);
-            arguments();
+        const std::string landing = Program::landingOf(callee);
+        const int way = below(6);
+        const Variable reference = p.global(8);
+        if (way == 0) p(FunctionReference, reference, p.offsetOf(callee), landing);
+        if (way == 1) p(Assign, f(kReference), p.offsetOf(callee), both(Int));
+        p(PrepareCall);
+        p(Grow, kFrameSize);
+        arguments();
+        if (way == 0) {
             p(CallReference, reference);
+        } else if (way == 1) {
+            p(AddressCallerFrame);
+            p(AddressField, kReference);
+            p(Call, f(0), landing);
+        } else if (way == 2) {
+            p(LoadWord, f(kIndex), callee);
+            p(Call, f(kIndex), landing);
         } else {
-            p.call(callee, kFrameSize, arguments);
+            p(Call, p.offsetOf(callee), landing);
         }
         if (readsResult) stir({f(kFrameSize + kIntegers), Int});
     }
@@ -272,6 +289,9 @@ private:
             p(StartLoop, below(4));
             p(MarkLoopSize);
             p.label(again);
+            p(AddressOf, f(kRow));
+            p(AddressByCounter, 4);
+            stir({f(kRow), Int});
             body();
             compare();
             p(oneOf({BreakIfFalse, BreakIfTrue}), f(kTruth), end);

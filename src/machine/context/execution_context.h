@@ -80,10 +80,6 @@ public:
     void save(FrameSnapshot& snapshot) const;
     void restore(FrameSnapshot& snapshot);
 
-    bool loopRepeats() const {
-        return !loopCounters.empty() && static_cast<std::int32_t>(loopCounters.back() - 1) >= 0;
-    }
-
     /// Counts the top loop counter down. Below 0 it is popped, and the loop is over.
     bool decrementLoop() {
         if (static_cast<std::int32_t>(--loopCounters.top()) >= 0) return true;
@@ -158,13 +154,17 @@ public:
         return required(loadSource<T*>(operand));
     }
 
-    /// Declares a variable that points to an object of the frame. Offset 0 holds a function's
-    /// result, which its caller owns.
+    /// Points a variable to an object of the frame. Offset 0 holds a function's result, which its
+    /// caller owns.
     template <class T>
-    void declareOwned(Operand operand, std::unique_ptr<T> object) {
-        const Address variable = destinationAddress(operand, kWordSize);
+    void storeOwned(Operand operand, Address variable, std::unique_ptr<T> object) {
         store(variable, operand.offset != 0 ? owned.own(std::move(object))
                                             : owned.ownBelow(std::move(object)));
+    }
+
+    template <class T>
+    void declareOwned(Operand operand, std::unique_ptr<T> object) {
+        storeOwned(operand, destinationAddress(operand, kWordSize), std::move(object));
         declare(kWordSize);
     }
 
@@ -230,6 +230,8 @@ public:
     /// What the handler of this thread's last message returned by reference.
     Address handedPointer = nullptr;
     double powerBase = 0;
+    /// The last `ulong` immediate, which BindRecord notes in place of the operand 0.
+    Word ulongRegister = 0;
 
     /// Not 0 for the context of a module instance.
     Word instanceId = 0;

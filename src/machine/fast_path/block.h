@@ -149,6 +149,7 @@ struct Block {
     std::deque<Exit> exits;
     /// Constants, converted values and computed addresses.
     std::deque<std::uint64_t> cells;
+    std::deque<std::string> texts;
 };
 
 } // namespace orvo::fast

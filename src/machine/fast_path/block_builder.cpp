@@ -72,6 +72,10 @@ Location BlockBuilder::cell(std::uint64_t value) {
     return fixed(&block_.cells.emplace_back(value));
 }
 
+Location BlockBuilder::text(std::string value) {
+    return fixed(block_.texts.emplace_back(std::move(value)).c_str());
+}
+
 Location BlockBuilder::pointeeOf(Location cell) {
     return {pointerFrom<Address>(cell.offset), 0};
 }
@@ -93,6 +97,8 @@ Location BlockBuilder::callee(Operand operand, bool isFunctionReference) {
     if (operand.isAbsolute) throw Unsupported{};
     if (const auto location = takeRegister(operand, size)) return *location;
     const bool isInNewFrame = operand.offset < frameAreaLimit_ && !isFunctionReference;
+    if (isInNewFrame && !ReferenceSets::holds(progress.call->references, operand.offset))
+        return destination(operand, size);
     if (isInNewFrame || isReference(operand)) throw Unsupported{};
     return checked(placeOf(operand), size);
 }
@@ -148,15 +154,11 @@ void BlockBuilder::saveSnapshot() {
 }
 
 void BlockBuilder::restoreSnapshot() {
-    forgetUsedSize();
-    progress.headReferences = std::exchange(snapshot_, {});
-    add<RestoreSnapshot>({}, {}, {}, wordOf(&exitTo(progress.position)->progress));
-}
-
-void BlockBuilder::forgetUsedSize() {
     if (progress.call) throw Unsupported{};
     progress.usedSize = {};
     followsUsedSize_ = false;
+    progress.headReferences = std::exchange(snapshot_, {});
+    add<RestoreSnapshot>({}, {}, {}, wordOf(&exitTo(progress.position)->progress));
 }
 
 bool BlockBuilder::reaches(std::array<Reach, 3> reaches, const Step& step) const {

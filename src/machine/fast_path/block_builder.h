@@ -32,6 +32,14 @@ public:
         return addRunner(run<Action, Anywhere>, first, second, third, value);
     }
 
+    /// The same, joined with the `Leading` step that has just been added.
+    template <class Leading, class Action>
+    Step& addAfter(Location first = {}) {
+        Step& step = add<Action>(first);
+        specialize<Action, Anywhere, Leading, Anywhere>(step);
+        return step;
+    }
+
     /// The same for an action that is frequent enough to deserve a runner for each usual reach,
     /// and to be joined with a `Leading` step before it.
     template <class Action, class Leading>
@@ -51,6 +59,7 @@ public:
     void addCall(Location entry, Location landing, Word position);
 
     Location cell(std::uint64_t value = 0);
+    Location text(std::string value);
     /// Where the address leads that a step has put into `cell`.
     static Location pointeeOf(Location cell);
 
@@ -85,8 +94,6 @@ public:
     void declare(Word size);
     void saveSnapshot();
     void restoreSnapshot();
-    /// A step has changed the used size in a way that the block does not follow.
-    void forgetUsedSize();
 
 private:
     template <class Action, class At, class Leading, class... LeadingAt>

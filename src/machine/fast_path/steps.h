@@ -128,6 +128,10 @@ struct MoveBytes {
     static bool act(auto at) { return std::memmove(at.first(), at.second(), at.step.value), true; }
 };
 
+struct SetULongRegister {
+    static bool act(auto at) { return at.context().ulongRegister = load<Word>(at.first()), true; }
+};
+
 struct MoveAddress {
     static bool act(auto at) { return store(at.first(), at.second()), true; }
 };
@@ -180,19 +184,54 @@ struct Text {
     }
 };
 
+/// A string with the text at `second`, for the variable at offset `value`. Only a frame that the
+/// context knows of can own one.
+struct NewOwnedString {
+    static bool act(auto at) try {
+        if (at.step.state->callDepth != 0) return false;
+        at.context().storeOwned({at.step.value}, at.first(),
+                                std::make_unique<String>(asText(at.second())));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+};
+
 // Branches and loops
+
+inline Word usedSizeAt(const Step& step) {
+    return step.exit->progress.usedSize.given(step.state->usedSize);
+}
 
 template <bool ExitsOn>
 struct Branch {
     static bool act(auto at) { return (*at.first() != 0) != ExitsOn; }
 };
 
-/// Stays in the block only for the round that ends the loop.
+struct PushLoopCounter {
+    static bool act(auto at) {
+        FlatStack<Word>& counters = at.context().loopCounters;
+        return counters.size() != counters.capacity() && (counters.push(at.step.value), true);
+    }
+};
+
+struct HasLoopCounter {
+    static bool act(auto at) { return !at.context().loopCounters.empty(); }
+};
+
+struct LoadLoopCounter {
+    static bool act(auto at) { return store(at.first(), at.context().loopCounters.back()), true; }
+};
+
+struct MarkUsedSize {
+    static bool act(auto at) { return at.context().loopSizeMark = usedSizeAt(at.step), true; }
+};
+
+/// Exits to repeat the loop.
 template <bool ResetsUsedSize>
 struct LoopStep {
     static bool act(auto at) {
-        if (!at.context().loopRepeats()) return true;
-        at.context().decrementLoop();
+        if (!at.context().decrementLoop()) return true;
         if (ResetsUsedSize) at.step.state->usedSize = at.context().loopSizeMark;
         return false;
     }
@@ -205,7 +244,7 @@ struct SaveSnapshot {
         const Progress& progress = at.step.exit->progress;
         FrameSnapshot& snapshot = at.context().frameSnapshot;
         if (snapshot.references.capacity() < progress.headReferences.size()) return false;
-        snapshot.usedSize = progress.usedSize.given(at.step.state->usedSize);
+        snapshot.usedSize = usedSizeAt(at.step);
         if (snapshot.references != progress.headReferences)
             snapshot.references = progress.headReferences;
         return true;

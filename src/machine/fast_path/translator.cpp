@@ -53,6 +53,8 @@ private:
         case JumpIfTrue: return branchIf<true>(true);
         case BreakIfFalse: return branchIf<false>(false);
         case BreakIfTrue: return branchIf<true>(false);
+        case StartLoop: return out_.add<PushLoopCounter>({}, {}, {}, code_.read<Word>()), true;
+        case MarkLoopSize: return !out_.progress.call && (out_.add<MarkUsedSize>(), true);
         case CountDown: return loopStep<false>();
         case NextIteration: return loopStep<true>();
 
@@ -67,11 +69,18 @@ private:
         case RestoreFrame: return out_.restoreSnapshot(), true;
 
         case LoadConstant: return loadConstant();
-        case LoadByte: return loadNumber(code_.readVariable(), TypeCode::Char);
+        case LoadByte: return declareNumber(code_.readVariable(), TypeCode::Char);
+        case LoadWord:
+            return out_.grow(kWordSize), loadNumber(code_.readVariable(), TypeCode::ULong);
+        case LoadString: return loadString();
         case Clear: return clear();
         case Copy: return copy();
-        case DeclareReference: return moveAddressOf(true);
-        case TakeAddress: return moveAddressOf(false);
+        case TakeAddress: return moveAddress(), true;
+        case DeclareReference:
+            return out_.addReference(moveAddress()), out_.declare(kWordSize), true;
+        case BindReference: return out_.addReference(moveAddress()), out_.grow(kWordSize), true;
+        case MarkReference:
+            return !out_.progress.call && (out_.addReference(code_.readVariable()), true);
 
         case AddressOf: return out_.pushRegister(code_.readVariable()), true;
         case AddressCallerFrame: return out_.pushCallerFrameRegister(), true;
@@ -79,6 +88,7 @@ private:
             return out_.topRegister().location.offset += code_.read<std::uint16_t>(), true;
         case AddressFollow: return follow<Move<kWordSize>>();
         case EnterArray: return hasArray_ = follow<EnterArrayData>();
+        case AddressByCounter: return indexByCounter();
         case AddressByIndex: return index(false);
         case AddressElement: return hasArray_ && index(true);
 
@@ -139,9 +149,14 @@ private:
 
     template <bool ResetsUsedSize>
     bool loopStep() {
-        if (ResetsUsedSize) out_.forgetUsedSize();
-        out_.add<LoopStep<ResetsUsedSize>>().exit = out_.exitTo(code_.readTarget());
-        return endWith(takeExit);
+        if (out_.progress.call) return false;
+        const UsedSize afterLoop = out_.progress.usedSize;
+        if (ResetsUsedSize) out_.progress.usedSize = {};
+        const Exit* repeat = out_.exitTo(code_.readTarget());
+        out_.progress.usedSize = afterLoop;
+        out_.add<HasLoopCounter>();
+        out_.addAfter<HasLoopCounter, LoopStep<ResetsUsedSize>>().exit = repeat;
+        return true;
     }
 
     bool makeCall(bool isReference) {
@@ -173,16 +188,21 @@ private:
 
     bool loadConstant() {
         const Operand variable = code_.readVariable();
-        const auto type = code_.read<TypeCode>();
-        return type != TypeCode::ULong && loadNumber(variable, type);
+        return declareNumber(variable, code_.read<TypeCode>());
+    }
+
+    bool declareNumber(Operand variable, TypeCode type) {
+        out_.declare(declaredSize(type));
+        return loadNumber(variable, type);
     }
 
     bool loadNumber(Operand variable, TypeCode type) {
         const Word size = numberSize(type);
         const Location constant = out_.cell();
         std::ranges::copy(image_.readBytes(size), constant.address());
-        out_.declare(declaredSize(type));
-        return moveValue(out_.destination(variable, size), constant, size);
+        moveValue(out_.destination(variable, size), constant, size);
+        if (type == TypeCode::ULong) out_.add<SetULongRegister>(constant);
+        return true;
     }
 
     bool clear() {
@@ -199,14 +219,12 @@ private:
         return moveValue(destination, out_.source(from, size), size);
     }
 
-    bool moveAddressOf(bool makesReference) {
+    /// Returns the variable that gets the address.
+    Operand moveAddress() {
         const auto [slot, target] = code_.readTwoVariables();
         const Location variable = out_.source(target, 1);
         out_.addFrequent<MoveAddress, MoveAddress>(out_.destination(slot, kWordSize), variable);
-        if (!makesReference) return true;
-        out_.addReference(slot);
-        out_.declare(kWordSize);
-        return true;
+        return slot;
     }
 
     // Address registers
@@ -226,7 +244,19 @@ private:
         const auto type = code_.read<TypeCode>();
         const auto operand = code_.read<std::uint16_t>();
         if (numberSize(type) == 0) return false;
-        const Location index = out_.converted<Word>(out_.source(variable, numberSize(type)), type);
+        return advance(out_.converted<Word>(out_.source(variable, numberSize(type)), type), isArray,
+                       operand);
+    }
+
+    bool indexByCounter() {
+        const Location counter = out_.cell();
+        out_.add<HasLoopCounter>();
+        out_.addAfter<HasLoopCounter, LoadLoopCounter>(counter);
+        return advance(counter, false, code_.read<std::uint16_t>());
+    }
+
+    /// `operand` is the dimension of an array, and otherwise the size of an element.
+    bool advance(Location index, bool isArray, Word operand) {
         const Location address = out_.cell();
         const Location start =
             std::exchange(out_.topRegister().location, BlockBuilder::pointeeOf(address));
@@ -353,6 +383,14 @@ private:
 
     // Strings
 
+    bool loadString() {
+        if (out_.progress.call) return false;
+        const Operand variable = code_.readVariable();
+        const Location value = out_.text(code_.readText());
+        out_.add<NewOwnedString>(out_.destination(variable, kWordSize), value, {}, variable.offset);
+        return out_.declare(kWordSize), true;
+    }
+
     /// False, with nothing read, when the destination is no string.
     template <auto Rule>
     bool text() {
@@ -374,10 +412,18 @@ private:
         return true;
     }
 
+    bool length() {
+        const auto [result, variable] = code_.readTwoVariables();
+        const Location string = out_.source(variable, kWordSize);
+        out_.add<Text<measureText>>(string, string, out_.destination(result, kWordSize));
+        return true;
+    }
+
     bool systemOperation(SystemOp operation) {
         switch (operation) {
         case SystemOp::FindText: return query<findText>(kWordSize, kWordSize);
         case SystemOp::FindChar: return query<findChar>(1, kWordSize);
+        case SystemOp::Length: return length();
         case SystemOp::GetChar: return query<getChar>(kWordSize, 1);
         default: return false;
         }

@@ -26,7 +26,7 @@ INSTRUCTION(Opcode::RequireVersion) {
 }
 
 INSTRUCTION(Opcode::AllocateMemory) {
-    const Word frameSize = ulongRegister_ = code.read<Word>();
+    const Word frameSize = context.ulongRegister = code.read<Word>();
     const auto globalSize = code.read<Word>();
     // Only the first program of a run is the served one.
     context.allocateMemory(frameSize, globalSize, std::exchange(runMode_, RunMode::Ordinary));
@@ -133,7 +133,7 @@ INSTRUCTION(Opcode::CountDown) {
 }
 
 INSTRUCTION(Opcode::Ignore) {
-    ulongRegister_ = code.read<Word>();
+    context.ulongRegister = code.read<Word>();
 }
 
 INSTRUCTION(Opcode::PrepareCall) {

@@ -37,6 +37,11 @@ inline void appendText(Address destination, Address source, ConversionCode sourc
 
 // These take a string, an argument and a result. False means an index outside the text.
 
+inline bool measureText(Address text, Address, Address length) {
+    store(length, stringIn(text).length());
+    return true;
+}
+
 inline bool findText(Address text, Address pattern, Address index) {
     store(index, stringIn(text).find(stringIn(pattern)));
     return true;
