@@ -6,7 +6,6 @@
 #include <iomanip>
 #include <iostream>
 #include <system_error>
-#include <thread>
 
 namespace orvo {
 namespace {
@@ -30,23 +29,45 @@ std::function<void()> readConsoleValue(TypeCode type, Address variable) {
     return deliver;
 }
 
-void consoleInputThreadProc(const ConsoleInputRequest& request) {
-    request.reports->claimWakeupSlot(
-        {request.owner, readConsoleValue(request.type, request.variable), std::nullopt});
+void consoleInputThreadProc(const ConsoleInputRequest& request,
+                            const std::shared_ptr<std::atomic<bool>>& hasRead) {
+    Wakeup wakeup{request.owner, nullptr, std::nullopt};
+    try {
+        wakeup.deliver = readConsoleValue(request.type, request.variable);
+    } catch (const std::bad_alloc&) {
+        wakeup.exception = ExceptionCode::MemoryException;
+    } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): a host made bad input throw
+    }
+    *hasRead = true;
+    request.reports->claimWakeupSlot(std::move(wakeup));
 }
 
 } // namespace
 
-bool startConsoleInput(ConsoleInputRequest request) {
-    // Nothing interrupts a console read, so the worker may outlive the Machine, and the host's use
-    // of this library too.
-    platform::keepOwnLibraryLoaded();
-    try {
-        std::thread(consoleInputThreadProc, std::move(request)).detach();
-        return true;
-    } catch (const std::system_error&) {
-        return false;
-    }
+ConsoleWorkers::~ConsoleWorkers() {
+    joinFinished();
+    if (!workers_.empty()) platform::keepOwnLibraryLoaded();
+    for (Worker& worker : workers_)
+        worker.thread.detach();
+}
+
+bool ConsoleWorkers::start(ConsoleInputRequest request) try {
+    joinFinished();
+    // Nothing may fail once the thread runs, so whatever needs memory comes first.
+    request.reports->reserveWakeup();
+    std::list<Worker> added(1);
+    Worker& worker = added.front();
+    worker.thread = std::thread(consoleInputThreadProc, std::move(request), worker.hasRead);
+    workers_.splice(workers_.end(), added);
+    return true;
+} catch (const std::system_error&) {
+    return false;
+}
+
+void ConsoleWorkers::joinFinished() {
+    for (Worker& worker : workers_)
+        if (*worker.hasRead) worker.thread.join();
+    workers_.remove_if([](const Worker& worker) { return !worker.thread.joinable(); });
 }
 
 } // namespace orvo
