@@ -31,6 +31,9 @@ RunResult Machine::run(RunMode mode) {
             finish(reportCorruptProgram());
         } catch (const FrameOverflow&) {
             raiseMemoryException();
+        } catch (const StackExhausted&) {
+            threadManager_.currentContext().raise(ExceptionCode::MemoryException);
+            finishUnhandled();
         } catch (const std::bad_alloc&) {
             raiseMemoryException();
         } catch (const std::length_error&) {

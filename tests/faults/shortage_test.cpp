@@ -17,9 +17,20 @@ using testing::ElementsAre;
 
 constexpr std::uint16_t kPort = 4711;
 
+/// Loading the library is not among the things that are made to fail.
+const auto& kMachine = library();
+
 int execute(const char* file) {
-    static auto* const function = ENTRY_FUNCTION("release", lineExecute);
-    return function(file, "", nullptr, nullptr);
+    return kMachine.function<decltype(lineExecute)>("lineExecute")(file, "", nullptr, nullptr);
+}
+
+int serveCalls(OrvoSocket socket) {
+    void* machine = nullptr;
+    const int result = kMachine.function<decltype(lineRemoteCall)>("lineRemoteCall")(
+        "served.ovx", socket, 0, &machine);
+    if (result == 0)
+        kMachine.function<decltype(RemoteCallEndCleanup)>("RemoteCallEndCleanup")(machine);
+    return result;
 }
 
 void listen(Program& p, Variable id, Variable accepted) {
@@ -92,23 +103,18 @@ TEST(NoThread, ATransferOfAnotherThreadFailsItsChannel) {
 // Descriptors
 
 TEST(NoDescriptor, EachUseOfASocketHasItsException) {
-    const auto uses = [](Program& p) {
+    const auto body = [](Program& p) {
+        showException(p, [&] {
+            p.label("again");
+            p(OpenFile, p.constant("program.ovx"), f(0), p.constant(1));
+            p(Jump, "again");
+        });
         showException(p, [&] { listen(p, f(0), f(4)); });
         showException(p, [&] { openModule(p, 0); });
         showException(p, [&] { openModule(p, 1); });
         showException(p, [&] { connect(p, f(0)); });
         showException(p, [&] { p.travel("127.0.0.1"); });
     };
-    const auto body = [&](Program& p) {
-        showException(p, [&] {
-            p.label("again");
-            p(OpenFile, p.constant("program.ovx"), f(0), p.constant(1));
-            p(Jump, "again");
-        });
-        uses(p);
-    };
-    // UndefinedBehaviorSanitizer needs a pipe when it first meets a class.
-    run(uses);
     const Host host;
     const Limit limit(RLIMIT_NOFILE, 32);
     EXPECT_EQ(run(body), printed("!4 !9 !9 !12 !12 !12 "));
@@ -121,7 +127,6 @@ protected:
     static constexpr int kTooMuch = 1 << 30;
 
     static rlim_t addressSpaceInUse() {
-        library();
         rlim_t pages = 0;
         std::ifstream("/proc/self/statm") >> pages;
         return pages * getpagesize();
@@ -130,15 +135,6 @@ protected:
     const std::string tooMuch = std::to_string(kTooMuch);
     const Limit limit{RLIMIT_AS, addressSpaceInUse() + kTooMuch / 4};
 };
-
-int serveCalls(OrvoSocket socket) {
-    static auto* const serve = ENTRY_FUNCTION("release", lineRemoteCall);
-    static auto* const cleanUp = ENTRY_FUNCTION("release", RemoteCallEndCleanup);
-    void* machine = nullptr;
-    const int result = serve("served.ovx", socket, 0, &machine);
-    if (result == 0) cleanUp(machine);
-    return result;
-}
 
 TEST_F(NoRoom, ForAProgramsMemoryOrItsObjects) {
     Program huge;

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -55,8 +56,8 @@ bool Shortage::denies(Request request) {
 
 Limit::Limit(int resource, rlim_t value) : resource_(resource) {
     getrlimit(resource, &before_);
-    const rlimit lowered{value, before_.rlim_max};
-    if (setrlimit(resource, &lowered) != 0) throw std::runtime_error("cannot set a limit");
+    const rlimit changed{value, before_.rlim_max};
+    if (setrlimit(resource, &changed) != 0) throw std::runtime_error("cannot set a limit");
 }
 
 } // namespace orvo::listing
@@ -90,6 +91,15 @@ void* operator new(std::size_t size) {
 /// Otherwise AddressSanitizer would end the process where the system returns null.
 extern "C" const char* __asan_default_options() { // NOLINT(bugprone-reserved-identifier)
     return "allocator_may_return_null=1";
+}
+
+/// UndefinedBehaviorSanitizer checks an object's class by means of a pipe, and calls the object
+/// invalid when no descriptor is left for that.
+extern "C" int pipe(int ends[2]) noexcept {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const Limit lifted(RLIMIT_NOFILE, limit.rlim_max);
+    return pipe2(ends, 0);
 }
 
 #pragma GCC visibility pop

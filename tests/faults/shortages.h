@@ -30,7 +30,7 @@ private:
     std::atomic<int> requests_ = 0;
 };
 
-/// Lowers one of the process's limits while it lives.
+/// Changes one of the process's limits while it lives.
 class Limit {
 public:
     Limit(int resource, rlim_t value);

@@ -2,6 +2,8 @@
 
 #include "support/harness.h"
 
+#include <cstdio>
+
 namespace orvo::listing {
 namespace {
 
@@ -44,13 +46,28 @@ void useConsoleFileAndExceptions(Program& p) {
 
 TEST(Unloading, LeavesNothingBehind) {
     constexpr int kRounds = 100;
-    Outcome expected;
+    std::string out;
+    std::string err;
     for (int round = 0; round < kRounds + kRounds / 10; ++round) {
-        expected.out += "4711 \n7 !1 \n";
-        expected.err += corrupted().err;
+        out += "4711 \n7 !1 \n";
+        err += corrupted().err;
     }
-    expected.out += "kept 0 times; left 0 handles and 0 bytes\n";
-    EXPECT_EQ(reload(kRounds, {talkToItself, useConsoleFileAndExceptions}), expected);
+    const Outcome outcome = reload(kRounds, {talkToItself, useConsoleFileAndExceptions});
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.err, err);
+    ASSERT_THAT(outcome.out, testing::StartsWith(out));
+
+    int handles = 0;
+    int bytes = 0;
+    const char* summary = outcome.out.c_str() + out.size();
+    ASSERT_EQ(std::sscanf(summary, "kept 0 times; left %d handles and %d bytes", &handles, &bytes),
+              2)
+        << summary;
+    // The DLL's thread library has a few records that nothing can free, and Wine opens a handle of
+    // its own now and then.
+    const bool isWindows = libraryPath("release").ends_with(".dll");
+    EXPECT_LE(handles, isWindows ? kRounds / 10 : 0);
+    EXPECT_LE(bytes, isWindows ? 2 * kRounds * 1024 : 0);
 }
 
 TEST(Unloading, AConsoleReadThatNeverEndsHoldsUpNeitherTheRunNorTheProcess) {
