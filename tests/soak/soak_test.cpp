@@ -129,7 +129,7 @@ bool isBroken(int number) {
 void converse(int first, int count) {
     std::atomic<int> next = first;
     const auto client = [&] {
-        for (int number = 0; (number = next++) < first + count;) {
+        for (int number = 0; (number = next++) < first + count && !testing::Test::HasFailure();) {
             const Script whole = kindOf(number)(number);
             const std::size_t steps = number / std::size(kKinds) / kOneBrokenIn % whole.size();
             playClient(isBroken(number) ? firstSteps(whole, steps) : whole + Script{hearsClose()});
@@ -150,17 +150,17 @@ Program gauge() {
     Program p;
     p.startUp();
     p.entry("measure");
-    p(TakeArgument, f(0));
+    // A native call leaves its result in f(0).
+    p(TakeArgument, f(4));
     const Variable figures = p.global(sizeof(Holdings));
     for (Word index = 0; index < sizeof(Holdings) / kWordSize; ++index) {
-        p(SetUsedSize, 4);
         p(NativeLibrary, EXTENSION_PATH);
         p(BeginNativeCall, Int);
         p(CallNative, index);
-        p(Assign, figures + index * kWordSize, f(4), both(Int));
+        p(Assign, figures + index * kWordSize, f(0), both(Int));
     }
-    p(Copy, f(0), figures, sizeof(Holdings), CopyKind::Bytes);
-    p(DropArgument, f(0));
+    p(Copy, f(4), figures, sizeof(Holdings), CopyKind::Bytes);
+    p(DropArgument, f(4));
     p(EndEntry);
     return p;
 }
