@@ -1,5 +1,9 @@
 #include "machine/machine.h"
 
+#include "gui/window_failure.h"
+
+#include <iostream>
+
 namespace orvo {
 
 RunResult Machine::loadProgram(const char* path, const char* entryName) {
@@ -27,6 +31,9 @@ RunResult Machine::run(RunMode mode) {
             runInstructions();
         } catch (const CorruptProgram&) {
             finish(reportCorruptProgram());
+        } catch (const WindowFailure& failure) {
+            std::cerr << failure.explanation << std::endl;
+            finish(RunResult::Failed);
         } catch (const FrameOverflow&) {
             raiseMemoryException();
         } catch (const std::bad_alloc&) {
@@ -42,6 +49,7 @@ void Machine::runInstructions() {
     while (!result_) {
         switch (threadManager_.step()) {
         case ThreadManager::Verdict::Fetch: executeInstruction(); break;
+        case ThreadManager::Verdict::DialogEvent: dispatchPendingEvent(); break;
         case ThreadManager::Verdict::Unhandled:
             finish(threadManager_.reportUnhandledException());
             break;

@@ -38,6 +38,8 @@ private:
     /// Lets the other threads run, and then executes the current instruction again.
     void retryLater();
     void endThread(ThreadRecord& thread);
+    /// Calls the handler of the current thread's dialog with its oldest event.
+    void dispatchPendingEvent();
 
     ProgramLoader programLoader_;
     CompareLogicEnumHandler compareHandler_;
@@ -46,6 +48,7 @@ private:
     MessageRouter messageRouter_;
     ThreadManager threadManager_;
 
+    std::vector<ControlDefinition> controlDefinitions_;
     List<std::int32_t> raisedEvents_;
     /// The last `ulong` immediate, which BindRecord notes in place of the operand 0.
     Word ulongRegister_ = 0;

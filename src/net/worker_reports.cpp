@@ -7,6 +7,7 @@ void WorkerReports::claimWakeupSlot(Wakeup wakeup) {
         const std::lock_guard guard(lock_);
         wakeups_.push_back(std::move(wakeup));
         hasWakeup_ = true;
+        if (listener_) listener_();
     }
     posted_.notify_one();
 }
@@ -22,6 +23,11 @@ Wakeup WorkerReports::takeWakeup() {
 void WorkerReports::waitForWakeup() {
     std::unique_lock guard(lock_);
     posted_.wait(guard, [this] { return !wakeups_.empty(); });
+}
+
+void WorkerReports::setListener(std::function<void()> listener) {
+    const std::lock_guard guard(lock_);
+    listener_ = std::move(listener);
 }
 
 } // namespace orvo

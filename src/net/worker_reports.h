@@ -36,10 +36,13 @@ public:
     /// Needs `hasWakeup`.
     Wakeup takeWakeup();
     void waitForWakeup();
+    /// For a scheduler that sleeps elsewhere: from now on, workers also call `listener`.
+    void setListener(std::function<void()> listener);
 
 private:
     EventLock lock_;
     std::condition_variable posted_;
+    std::function<void()> listener_;
     std::deque<Wakeup> wakeups_;
     std::atomic<bool> hasWakeup_ = false;
 };

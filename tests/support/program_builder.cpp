@@ -51,6 +51,11 @@ Encoding encodingOf(SystemOp operation) {
     return lookUp({Byte(System), Byte(operation)}, list);
 }
 
+Encoding encodingOf(GuiOp operation) {
+    static const std::map<Byte, const char*> list{ORVO_GUI_OPS(OPERANDS)};
+    return lookUp({Byte(Gui), Byte(operation)}, list);
+}
+
 void Program::label(const std::string& name) {
     if (!labels_.emplace(name, code_.size()).second) throw std::logic_error("two labels " + name);
 }

@@ -22,6 +22,7 @@ namespace orvo::listing {
 
 using enum Opcode;
 using enum SystemOp;
+using enum GuiOp;
 using enum TypeCode;
 
 struct Variable {
@@ -93,6 +94,7 @@ struct Encoding {
 
 Encoding encodingOf(Opcode operation);
 Encoding encodingOf(SystemOp operation);
+Encoding encodingOf(GuiOp operation);
 
 class Program {
 public:

@@ -124,13 +124,17 @@ void ThreadManager::switchThread() {
 
 void ThreadManager::runNextFrom(Word start) {
     sliceCounter_ = kSliceLength;
-    for (;; workerReports_->waitForWakeup()) {
+    for (;;) {
         if (workerReports_->hasWakeup()) takeWakeup();
         const Word count = threads_.size();
         for (Word step = start; step < start + count; ++step) {
             const Word index = step < count ? step : step - count;
-            if (canRun(*threads_[index])) return makeCurrent(index);
+            ThreadRecord& thread = *threads_[index];
+            if (canRun(thread) ||
+                (thread.state == ThreadState::InDialog && canLeaveDialogWait(thread)))
+                return makeCurrent(index);
         }
+        if (!sleepInDialogs()) workerReports_->waitForWakeup();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/dialog_stack.h"
 #include "machine/threads/messages.h"
 
 #include <orvo/extension.h>
@@ -55,6 +56,10 @@ struct ThreadRecord {
 
     std::vector<WaitRecord> waitRecords;
     NativeCall nativeCall;
+
+    DialogStack dialogs;
+    /// The record that a dialog's handler gets its event in.
+    std::array<Byte, 16> eventArgumentBlock{};
 };
 
 /// Numbers threads and module instances across all Machines of the process, from 1.
