@@ -134,6 +134,8 @@ inline Word plainSize(TypeCode type) {
 template <class To, class From>
 To convertNumber(From value) {
     if constexpr (std::integral<To> && std::floating_point<From>) {
+        // The processor converts to 32 bits much faster than to 64.
+        if (value > -2e9 && value < 2e9) return static_cast<To>(static_cast<std::int32_t>(value));
         constexpr double kLimit = 9223372036854775808.0;
         const bool fits = value >= -kLimit && value < kLimit;
         return fits ? static_cast<To>(static_cast<std::int64_t>(value)) : To{};

@@ -1,6 +1,7 @@
 #include "machine/machine.h"
 
 #include "gui/window_failure.h"
+#include "machine/fast_path/fast_path.h"
 
 #include <iostream>
 
@@ -48,7 +49,9 @@ RunResult Machine::run(RunMode mode) {
 void Machine::runInstructions() {
     while (!result_) {
         switch (threadManager_.step()) {
-        case ThreadManager::Verdict::Fetch: executeInstruction(); break;
+        case ThreadManager::Verdict::Fetch:
+            if (!runFastPath(threadManager_)) executeInstruction();
+            break;
         case ThreadManager::Verdict::DialogEvent: dispatchPendingEvent(); break;
         case ThreadManager::Verdict::Unhandled:
             finish(threadManager_.reportUnhandledException());

@@ -17,48 +17,44 @@ void callNative(Program& p, const std::string& path, int index, TypeCode result,
 }
 
 TEST(Native, PassesVariablesAndCopiesTheResult) {
-    EXPECT_EQ(run([](Program& p) {
-                  std::vector<Variable> terms;
-                  for (int bit = 0; bit < 8; ++bit)
-                      terms.push_back(p.constant(1 << bit));
-                  callNative(p, EXTENSION_PATH, kSumOfEight, Int, terms);
-                  p.show(f(0));
-                  p.set(f(10), 5, Double);
-                  callNative(p, EXTENSION_PATH, kHalve, Double, {f(10)});
-                  p.show(f(0), Double);
-                  p.show(f(10), Double);
-                  p.set(f(0), -1);
-                  callNative(p, EXTENSION_PATH, kCountCalls, String);
-                  p.show(f(0));
-                  // The library has been loaded afresh, so it counts 1 again. Only one byte is
-                  // copied.
-                  callNative(p, EXTENSION_PATH, kCountCalls, OneByte);
-                  p.show(f(0));
-              }),
-              printed("255 2.5 2.5 -1 -255 "));
+    expectRun(printed("255 2.5 2.5 -1 -255 "), [](Program& p) {
+        std::vector<Variable> terms;
+        for (int bit = 0; bit < 8; ++bit)
+            terms.push_back(p.constant(1 << bit));
+        callNative(p, EXTENSION_PATH, kSumOfEight, Int, terms);
+        p.show(f(0));
+        p.set(f(10), 5, Double);
+        callNative(p, EXTENSION_PATH, kHalve, Double, {f(10)});
+        p.show(f(0), Double);
+        p.show(f(10), Double);
+        p.set(f(0), -1);
+        callNative(p, EXTENSION_PATH, kCountCalls, String);
+        p.show(f(0));
+        // The library has been loaded afresh, so it counts 1 again. Only one byte is
+        // copied.
+        callNative(p, EXTENSION_PATH, kCountCalls, OneByte);
+        p.show(f(0));
+    });
 }
 
 TEST(Native, EachFailureHasItsException) {
-    EXPECT_EQ(run([](Program& p) {
-                  showException(p, [&] { callNative(p, "no such library", 0, Int); });
-                  showException(p, [&] { callNative(p, "", 0, Int); });
-                  showException(p, [&] { callNative(p, libraryPath("release"), 0, Int); });
-                  showException(
-                      p, [&] { callNative(p, EXTENSION_PATH, 0, Int, std::vector(9, f(4))); });
-                  showException(p, [&] { callNative(p, EXTENSION_PATH, -1, Int); });
-                  showException(p, [&] { callNative(p, EXTENSION_PATH, kMissing, Int); });
-              }),
-              printed("!21 !21 !22 !23 !24 !25 "));
+    expectRun(printed("!21 !21 !22 !23 !24 !25 "), [](Program& p) {
+        showException(p, [&] { callNative(p, "no such library", 0, Int); });
+        showException(p, [&] { callNative(p, "", 0, Int); });
+        showException(p, [&] { callNative(p, libraryPath("release"), 0, Int); });
+        showException(p, [&] { callNative(p, EXTENSION_PATH, 0, Int, std::vector(9, f(4))); });
+        showException(p, [&] { callNative(p, EXTENSION_PATH, -1, Int); });
+        showException(p, [&] { callNative(p, EXTENSION_PATH, kMissing, Int); });
+    });
 }
 
 TEST(Native, ACallGoesOnBehindItsNinthArgument) {
-    EXPECT_EQ(run([](Program& p) {
-                  const std::vector nine(9, p.constant(2));
-                  p.tryCatch([&] { callNative(p, EXTENSION_PATH, kSumOfEight, Int, nine); },
-                             [&] { p(Resume); });
-                  p.show(f(0));
-              }),
-              printed("16 "));
+    expectRun(printed("16 "), [](Program& p) {
+        const std::vector nine(9, p.constant(2));
+        p.tryCatch([&] { callNative(p, EXTENSION_PATH, kSumOfEight, Int, nine); },
+                   [&] { p(Resume); });
+        p.show(f(0));
+    });
 }
 
 } // namespace

@@ -76,6 +76,10 @@ Outcome run(const Listing& body) {
     return run(programWith(body));
 }
 
+void expectRun(const Outcome& expected, const Listing& body) {
+    EXPECT_EQ(run(body), expected);
+}
+
 Outcome launch(const std::string& arguments, const std::string& input) {
     writeFile("launch.in", input);
     const auto launcher =

@@ -45,6 +45,7 @@ using Listing = std::function<void(Program& p)>;
 /// A program with start-up code, and `body` as its main function.
 Program programWith(const Listing& body);
 Outcome run(const Listing& body);
+void expectRun(const Outcome& expected, const Listing& body);
 
 /// Runs the launcher as a process with `input` on its standard input.
 Outcome launch(const std::string& arguments, const std::string& input = "");

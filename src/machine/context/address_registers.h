@@ -17,14 +17,19 @@ struct Place {
     Area area = Area::Unknown;
 };
 
+/// The key of the register that points at the caller's frame.
+constexpr Operand kCallerFrameKey{1};
+
 /// Up to two computed addresses. Each stands in, once, for the operand that it began from.
 class AddressRegisters {
 public:
+    static constexpr Word kCount = 2;
+
     bool isEmpty() const { return count_ == 0; }
     void clear() { count_ = 0; }
 
     void push(Operand key, Place place) {
-        if (count_ == slots_.size()) failCorrupt();
+        if (count_ == kCount) failCorrupt();
         slots_[count_++] = {key, place};
     }
 
@@ -64,7 +69,7 @@ private:
         Place place;
     };
 
-    std::array<Slot, 2> slots_;
+    std::array<Slot, kCount> slots_;
     Word count_ = 0;
 };
 

@@ -3,13 +3,6 @@
 #include "machine/context/execution_context.h"
 
 namespace orvo {
-namespace {
-
-bool fits(Word offset, Word size, Word areaSize) {
-    return offset <= areaSize && size <= areaSize - offset;
-}
-
-} // namespace
 
 Address ExecutionContext::destinationAddress(Operand operand, Word size) {
     if (!isCallerFrameMode) return sourceAddress(operand, size);
@@ -42,23 +35,19 @@ Address ExecutionContext::sourceBlockAddress(Operand operand, Word size) {
 }
 
 Address ExecutionContext::frameSlot(Word offset, Word size) const {
-    if (!fits(offset, size, frameRoom())) failFrameOverflow();
+    if (!liesWithin(offset, size, frameRoom())) failFrameOverflow();
     return frameBase_ + offset;
 }
 
 Address ExecutionContext::blockSlot(Word offset, Word size) const {
-    if (!memory_ || !fits(offset, size, memory_->size)) failCorrupt();
+    if (!memory_ || !liesWithin(offset, size, memory_->size)) failCorrupt();
     return memory_->block.get() + offset;
 }
 
 Address ExecutionContext::checked(Place place, Word size) const {
-    if (place.area == Place::Area::Frames) {
-        const Word offset = wordOf(place.address) - wordOf(frameAreaStart_);
-        if (!fits(offset, size, frameAreaEnd_ - frameAreaStart_)) failFrameOverflow();
-    } else if (place.area == Place::Area::Block) {
-        return blockSlot(wordOf(place.address) - wordOf(memory_->block.get()), size);
-    }
-    return place.address;
+    if (fits(place, size)) return place.address;
+    if (place.area == Place::Area::Frames) failFrameOverflow();
+    failCorrupt();
 }
 
 void ExecutionContext::pushAddressRegister(Operand operand) {

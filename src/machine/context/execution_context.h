@@ -26,8 +26,6 @@ class ExecutionContext {
 public:
     enum class HandlerSearch { Found, MessageFailed, Unhandled };
 
-    static constexpr Word kDeepestCall = 1'000'000;
-
     ExecutionContext() = default;
     ExecutionContext(const ExecutionContext&) = delete;
     ExecutionContext& operator=(const ExecutionContext&) = delete;
@@ -39,6 +37,7 @@ public:
     /// Shares the code and globals of `parent`, with a frame area of its own.
     void cloneForThread(const ExecutionContext& parent);
 
+    bool hasMemory() const { return memory_ != nullptr; }
     ProgramMemory& memory() { return required(memory_.get()); }
     Word frameAreaLimit() const { return frameAreaLimit_; }
     /// A pointer to a variable that stays valid when this context ends.
@@ -48,6 +47,9 @@ public:
     void enterFrame();
     void enterFrameWithBlock(std::span<const Byte> data);
     void enterCallScope(ScopeKind kind, Word target, Word switchLocks);
+    /// The two halves of a call. `position` is that of the instruction, for a retry.
+    void prepareCall(Word position);
+    void beginCall(Word returnPosition, Word landing, Word switchLocks);
     void leaveFrame();
     /// Leaves the frame and no more; returns what was kept for it.
     Frame leaveThreadFrame();
@@ -63,7 +65,10 @@ public:
     Address frameBase() const { return frameBase_; }
     /// How many bytes lie between the frame base and the end of the frame area.
     Word frameRoom() const { return frameAreaEnd_ - frameBase_; }
-    bool canEnterFrame() const { return usedSize < frameRoom() && frames_.count() < kDeepestCall; }
+    bool canEnterFrame(Word offset) const {
+        return offset < frameRoom() && frames_.count() < kDeepestCall;
+    }
+    bool canCall() const { return returnPositions.count() <= kDeepestCall; }
 
     void declare(Word size) {
         if (!std::exchange(skipsNextDeclare, false)) usedSize += size;
@@ -71,6 +76,10 @@ public:
 
     void save(FrameSnapshot& snapshot) const;
     void restore(FrameSnapshot& snapshot);
+
+    bool loopRepeats() const {
+        return !loopCounters.empty() && static_cast<std::int32_t>(loopCounters.back() - 1) >= 0;
+    }
 
     /// Counts the top loop counter down. Below 0 it is popped, and the loop is over.
     bool decrementLoop() {
@@ -91,6 +100,14 @@ public:
     Address frameSlot(Word offset, Word size) const;
     Address blockSlot(Word offset, Word size) const;
     Address checked(Place place, Word size) const;
+
+    bool fits(Place place, Word size) const {
+        if (place.area == Place::Area::Unknown) return true;
+        const bool isFrames = place.area == Place::Area::Frames;
+        const Address start = isFrames ? frameAreaStart_ : memory_->block.get();
+        const Word areaSize = isFrames ? frameAreaEnd_ - start : memory_->size;
+        return liesWithin(wordOf(place.address) - wordOf(start), size, areaSize);
+    }
 
     void pushAddressRegister(Operand operand);
     /// How far the pending scale moves an address: the loop counter times the scale.
@@ -205,9 +222,15 @@ public:
     bool peerByteOrderDiffers = false;
 
 private:
+    static constexpr Word kDeepestCall = 1'000'000;
+
     static constexpr Byte kPending = 2;
     static constexpr Byte kInHandler = 8;
     static constexpr Byte kInFinally = 16;
+
+    static bool liesWithin(Word offset, Word size, Word areaSize) {
+        return offset <= areaSize && size <= areaSize - offset;
+    }
 
     void useFrameArea(Address start, Word size);
     void popHandlersOfFrame();
@@ -238,7 +261,7 @@ private:
 // Every call and return runs these, so they are inline.
 
 inline void ExecutionContext::enterFrame() {
-    if (!canEnterFrame()) failFrameOverflow();
+    if (!canEnterFrame(usedSize)) failFrameOverflow();
     frames_.push({frameBase_, nullptr, (exceptionState_ & kInHandler) != 0});
     frameBase_ += std::exchange(usedSize, 0);
     isCallerFrameMode = true;
@@ -249,6 +272,19 @@ inline void ExecutionContext::enterCallScope(ScopeKind kind, Word target, Word s
     isCallerFrameMode = false;
     references.openWithPending();
     scopes.push(kind, target, 0, frames_.count(), switchLocks);
+}
+
+inline void ExecutionContext::prepareCall(Word position) {
+    const ResumePoint start{position, usedSize};
+    enterFrame();
+    if (scopes.top().kind == ScopeKind::Finally) [[unlikely]]
+        noteRetryPoint(start);
+}
+
+inline void ExecutionContext::beginCall(Word returnPosition, Word landing, Word switchLocks) {
+    if (!canCall()) failFrameOverflow();
+    returnPositions.push(returnPosition);
+    enterCallScope(ScopeKind::Frame, landing, switchLocks);
 }
 
 inline Frame ExecutionContext::leaveThreadFrame() {

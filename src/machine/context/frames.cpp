@@ -61,7 +61,7 @@ std::shared_ptr<Byte> ExecutionContext::share(Address variable) const {
 }
 
 void ExecutionContext::enterFrameWithBlock(std::span<const Byte> data) {
-    if (!canEnterFrame() || data.size() > frameRoom() - usedSize) failFrameOverflow();
+    if (!canEnterFrame(usedSize) || data.size() > frameRoom() - usedSize) failFrameOverflow();
     enterFrame();
     std::ranges::copy(data, frameBase_);
     usedSize = data.size();

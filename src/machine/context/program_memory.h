@@ -4,6 +4,10 @@
 
 namespace orvo {
 
+namespace fast {
+class DecodedCode;
+}
+
 /// The memory of one running program or module instance. Its threads share it, and it lives until
 /// the last of them ends.
 struct ProgramMemory {
@@ -14,6 +18,8 @@ struct ProgramMemory {
     std::vector<std::unique_ptr<JumpTable>> jumpTables;
     /// What the first thread's base level owned when that thread ended. Globals point into it.
     std::vector<OwnedObject> startUpObjects;
+    /// The fast path's, made when it is first tried.
+    std::shared_ptr<fast::DecodedCode> decodedCode;
 };
 
 } // namespace orvo

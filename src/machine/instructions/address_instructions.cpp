@@ -5,9 +5,6 @@
 namespace orvo {
 namespace {
 
-/// The key under which AddressCallerFrame pushes its register.
-constexpr Operand kCallerFrameKey{1};
-
 void addToTop(ExecutionContext& context, Word distance) {
     Place& top = context.registers.top();
     top.address = displaced(top.address, distance);

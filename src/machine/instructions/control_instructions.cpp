@@ -137,18 +137,14 @@ INSTRUCTION(Opcode::Ignore) {
 }
 
 INSTRUCTION(Opcode::PrepareCall) {
-    const ResumePoint start{context.image.instructionStart(), context.usedSize};
-    context.enterFrame();
-    context.noteRetryPoint(start);
+    context.prepareCall(context.image.instructionStart());
     threadManager_.lockSwitching();
 }
 
 void Machine::beginCall(Word landing) {
     ExecutionContext& context = threadManager_.currentContext();
-    if (context.returnPositions.count() > ExecutionContext::kDeepestCall) failFrameOverflow();
-    context.returnPositions.push(context.image.cursor());
     threadManager_.unlockSwitching();
-    context.enterCallScope(ScopeKind::Frame, landing, threadManager_.current().switchLocks);
+    context.beginCall(context.image.cursor(), landing, threadManager_.current().switchLocks);
 }
 
 INSTRUCTION(Opcode::Call) {

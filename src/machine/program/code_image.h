@@ -55,6 +55,12 @@ public:
         cursor_ = position;
     }
 
+    /// For instructions that ran without being read: the last of them began at `lastInstruction`.
+    void continueAt(Word position, Word lastInstruction) {
+        cursor_ = position;
+        instructionStart_ = lastInstruction;
+    }
+
     void markPosition() { mark_ = cursor_; }
     bool hasMark() const { return mark_ != kNoMark; }
     void returnToMark() { jumpTo(mark_); }

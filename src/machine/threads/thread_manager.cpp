@@ -119,7 +119,9 @@ bool ThreadManager::enterHandler() {
 }
 
 void ThreadManager::switchThread() {
+    const ThreadRecord* before = current_;
     runNextFrom(currentIndex_ + 1);
+    switchCameBack_ = current_ == before;
 }
 
 void ThreadManager::runNextFrom(Word start) {

@@ -33,6 +33,20 @@ public:
         return enterHandlerIfRaised() ? Verdict::Fetch : Verdict::Unhandled;
     }
 
+    /// Right after a step: how many instructions may run, its own included, before another thread
+    /// could have a turn. At most `limit`.
+    int instructionsUntilSwitch(int limit) const {
+        const bool isAlone =
+            threads_.size() == 1 || (sliceCounter_ == kSliceLength && switchCameBack_);
+        return isAlone || isSwitchingLocked() ? limit : static_cast<int>(sliceCounter_);
+    }
+
+    /// Stands for that many steps, of which any switch would have come back to this thread.
+    void countInstructions(Word count) {
+        if (!isSwitchingLocked())
+            sliceCounter_ = kSliceLength - (kSliceLength - sliceCounter_ + count) % kSliceLength;
+    }
+
     void lockSwitching() { ++current_->switchLocks; }
     void unlockSwitching();
     bool isSwitchingLocked() const { return current_->switchLocks + locksOfOthers_ != 0; }
@@ -99,6 +113,8 @@ private:
     ThreadRecord* current_;
     Word currentIndex_ = 0;
     Word sliceCounter_ = kSliceLength;
+    /// Whether the last switch found no other thread to run.
+    bool switchCameBack_ = false;
     /// The locks of threads that gave way while they held them.
     Word locksOfOthers_ = 0;
     std::shared_ptr<WorkerReports> workerReports_ = std::make_shared<WorkerReports>();
