@@ -1,7 +1,7 @@
 # Sourced by the project's commands: what they need, and how to get it.
 
 BUILD_PACKAGES=(cmake ninja-build g++-multilib libfltk1.3-dev:i386)
-TEST_PACKAGES=(googletest clang-format iproute2 xvfb xauth xdotool)
+TEST_PACKAGES=(googletest clang-format iproute2 xvfb xauth xdotool x11-apps)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix wine wine32:i386)
 
 # need PACKAGE...: installs the Debian packages that are missing.

@@ -92,6 +92,7 @@ int onError(Display* display, XErrorEvent* error) {
 int onLoss(Display* display) {
     if (display != fl_display) return connection().hostLossHandler(display);
     connection().isLost = true;
+    discardRequests(display);
     for (const auto& sleeper : connection().sleepers)
         sleeper.second->interrupt();
     return 0;
@@ -140,7 +141,7 @@ bool openDisplay() {
     Fl::event_dispatch(dispatchEvent);
     Fl::dnd_text_ops(false); // dragging text is a modal loop
     Fl::background(0xE8, 0xE8, 0xE8);
-    Fl::set_color(FL_SELECTION_COLOR, 0x30, 0x78, 0xD8);
+    Fl::set_color(FL_SELECTION_COLOR, 0x18, 0x58, 0xB8);
     return isConnected();
 }
 

@@ -31,6 +31,8 @@ public:
 
 /// False when there is no display, or no longer.
 bool openDisplay();
+/// Lets FLTK, which cannot be told, go on using a connection that has broken.
+void discardRequests(Display* display);
 
 struct QueuedMessage {
     Frame* frame;

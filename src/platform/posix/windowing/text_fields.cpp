@@ -66,6 +66,7 @@ void Edit::showText() {
 }
 
 void Edit::takeTyping() {
+    if (input_.readonly()) return; // FLTK calls for a mere click then
     text_ = fromUtf8(input_.value());
     notify(EN_UPDATE);
 }

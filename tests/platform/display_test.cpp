@@ -1,0 +1,54 @@
+// Programs on an X display that is not there, or goes away.
+
+#include "support/user.h"
+
+#include <cstdlib>
+
+namespace orvo::listing {
+namespace {
+
+const Listing kDialog = [](Program& p) {
+    DialogListing d(p);
+    d.open(
+        "Main", {100, 100, 200, 200},
+        [&] {
+            d.define(Edit, {0, 0, 90, 24});
+        },
+        logged(p, d));
+};
+
+const Listing kMessageBox = [](Program& p) { p(ShowMessageBox, p.constant("Hello"), f(0), 0, 0); };
+
+// The line feed at the end of the output shows that the entry function came to its end.
+auto failedWith(const std::string& explanation) {
+    return testing::FieldsAre(ORVO_FAILED, "\n", testing::HasSubstr(explanation));
+}
+
+TEST(Display, OnlyAWindowNeedsOne) {
+    const std::string display = std::getenv("DISPLAY");
+    unsetenv("DISPLAY");
+    expectRun(printed(""),
+              [](Program& p) { p(RegisterDialogClass), p(NewMenu), p(AddMenuPopup, "x"); });
+    EXPECT_THAT(run(kDialog), failedWith("there is no display"));
+    EXPECT_THAT(run(kMessageBox), failedWith("there is no display"));
+    setenv("DISPLAY", display.c_str(), true);
+}
+
+TEST(Display, ItsLossEndsAWaitInADialog) {
+    Session user(kDialog);
+    user.expect("1:0 ");
+    user.turnTo("Main");
+    user.expect(click(120, 130), "15:10001 ");
+    user.disconnectWindows();
+    EXPECT_THAT(user.finish(), failedWith("The display of the dialogs is gone."));
+}
+
+TEST(Display, ItsLossEndsAMessageBox) {
+    Session user(kMessageBox);
+    user.turnTo("Information");
+    user.disconnectWindows();
+    EXPECT_THAT(user.finish(), failedWith("there is no display"));
+}
+
+} // namespace
+} // namespace orvo::listing
