@@ -55,7 +55,7 @@ public:
     }
 
     Value compute(Value left, Opcode operation, Value right) {
-        const Value result = copy(left);
+        const Value result = left.variable.word >= locals_ ? left : copy(left);
         apply(operation, result, right);
         return result;
     }

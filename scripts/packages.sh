@@ -2,6 +2,7 @@
 
 BUILD_PACKAGES=(cmake ninja-build g++-multilib libfltk1.3-dev:i386)
 TEST_PACKAGES=(googletest clang-format iproute2 xvfb xauth xdotool x11-apps)
+DATABASE_PACKAGES=(libmariadb-dev:i386 mariadb-server-core mariadb-client-core)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix wine wine32:i386)
 
 # need PACKAGE...: installs the Debian packages that are missing.

@@ -7,6 +7,12 @@
 
 #include "export.h"
 
+#include <stdint.h>
+
+/* A connected TCP socket: a descriptor on Linux, a SOCKET on Windows. It stays the host's to close.
+ */
+typedef uint32_t OrvoSocket;
+
 /* How a run ended. */
 enum OrvoResult {
     ORVO_OK = 0,
@@ -36,5 +42,22 @@ ORVO_API int lineExecute(const char* path, const char* entryName, char** argumen
  * argument 0 is `argumentText`. The vector ends with a null entry. Release variants only. */
 ORVO_API int lineArgExecute(const char* path, const char* entryName, char** argumentVector,
                             const char* argumentText);
+
+/* How the service of a database client ended. */
+enum OrvoProxyResult {
+    ORVO_PROXY_CLOSED = 0, /* the client took its leave */
+    ORVO_PROXY_SEND_FAILED = -1,
+    ORVO_PROXY_RECEIVE_FAILED = -2, /* or what came was malformed or too long */
+    ORVO_PROXY_LOGIN_REFUSED = -3,
+    ORVO_PROXY_SELECT_FAILED = -11,
+    ORVO_PROXY_INSERT_FAILED = -12,
+    ORVO_PROXY_REMOVE_FAILED = -13,
+    ORVO_PROXY_UPDATE_FAILED = -14
+};
+
+/* Serves a client that has sent the request "Database L": logs in to the database server that it
+ * names, and runs its statements there. Returns an OrvoProxyResult, or ORVO_ABORTED. Only the
+ * variants with the database back end can log in to a MySQL server. */
+ORVO_API int DatabaseProxyServer(OrvoSocket socket);
 
 #endif

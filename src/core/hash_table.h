@@ -22,6 +22,11 @@ public:
 
     void remove(const char* name) { bucketOf(name).removeFirstIf(isNamed(name)); }
 
+    void removeIf(auto matches) {
+        for (List<T>& bucket : buckets_)
+            bucket.removeIf(matches);
+    }
+
     static Word hash(const char* text) {
         Word sum = 0;
         for (; *text; ++text)

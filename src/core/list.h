@@ -62,6 +62,8 @@ public:
     bool isEmpty() const { return count_ == 0; }
 
 protected:
+    friend struct SharedLayouts;
+
     Word count_ = 0;
 };
 
@@ -69,6 +71,8 @@ protected:
 template <class T>
 class ListCore : public Collection {
 protected:
+    friend struct SharedLayouts;
+
     void linkHead(ListNode<T>* node) {
         if (tail_) {
             node->next = tail_->next;
@@ -144,6 +148,18 @@ public:
             return true;
         }
         return false;
+    }
+
+    template <class Predicate>
+    void removeIf(Predicate matches) {
+        ListNode<T>* previous = tail_;
+        for (Word left = this->count_; left != 0; --left) {
+            if (matches(previous->next->value)) {
+                this->deleteAfter(previous);
+            } else {
+                previous = previous->next;
+            }
+        }
     }
 
     bool remove(const T& value) {

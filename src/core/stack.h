@@ -16,11 +16,16 @@ public:
     T& top() { return list_.head(); }
     Word count() const { return list_.count(); }
     bool isEmpty() const { return list_.isEmpty(); }
+    void removeIf(auto matches) { list_.removeIf(matches); }
 
+    auto begin() { return list_.begin(); }
+    auto end() { return list_.end(); }
     auto begin() const { return list_.begin(); }
     auto end() const { return list_.end(); }
 
 private:
+    friend struct SharedLayouts;
+
     List<T> list_;
 };
 

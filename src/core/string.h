@@ -53,6 +53,8 @@ public:
     }
 
 private:
+    friend struct SharedLayouts;
+
     /// Either part may lie in the present buffer.
     void assign(std::string_view head, std::string_view tail = "");
 

@@ -1,5 +1,6 @@
 #include "machine/machine.h"
 
+#include "gui/window_class.h"
 #include "gui/window_failure.h"
 #include "machine/fast_path/fast_path.h"
 
@@ -23,7 +24,7 @@ RunResult Machine::run(RunMode mode) {
     const auto raiseMemoryException = [this] {
         ExecutionContext& context = threadManager_.currentContext();
         // With one already pending, not even its handler could be entered.
-        if (context.hasPendingException()) return finish(threadManager_.reportUnhandledException());
+        if (context.hasPendingException()) return finishUnhandled();
         context.raise(ExceptionCode::MemoryException);
     };
 
@@ -48,16 +49,34 @@ RunResult Machine::run(RunMode mode) {
 
 void Machine::runInstructions() {
     while (!result_) {
-        switch (threadManager_.step()) {
+        const ThreadManager::Verdict verdict = threadManager_.step();
+        debugger_.follow(threadManager_.currentContext().debugState);
+        if (debugger_.stopRequested()) return finishAtLastStop();
+        switch (verdict) {
         case ThreadManager::Verdict::Fetch:
-            if (!runFastPath(threadManager_)) executeInstruction();
+            // The debugger must see every call and return.
+            if (kIsDebuggingBuild || !runFastPath(threadManager_)) executeInstruction();
             break;
         case ThreadManager::Verdict::DialogEvent: dispatchPendingEvent(); break;
-        case ThreadManager::Verdict::Unhandled:
-            finish(threadManager_.reportUnhandledException());
-            break;
+        case ThreadManager::Verdict::Unhandled: finishUnhandled(); break;
         }
     }
+}
+
+void Machine::finishUnhandled() {
+    finish(threadManager_.reportUnhandledException());
+    // Nothing is unwound before the Machine is deleted, so the variables can still be read.
+    if (debugger_.isLinked()) finishAtLastStop();
+}
+
+void Machine::terminate() {
+    if (threadManager_.current().dialogs.top()) unregisterDialogClass();
+    finish(RunResult::Failed);
+}
+
+inline void Machine::finishAtLastStop() {
+    if (debugger_.waitForIdeCommand()) return terminate();
+    finish(RunResult::Ok);
 }
 
 } // namespace orvo

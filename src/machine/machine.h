@@ -20,6 +20,10 @@ public:
 
     ProgramLoader& programLoader() { return programLoader_; }
 
+    DebugHooks& debugger() { return debugger_; }
+    /// Starts debugging the current context. Only the debugging build has it.
+    void createDebugState();
+
 private:
     /// One opcode or sub-operation. instructions/ has a definition for each.
     template <auto Operation>
@@ -29,6 +33,15 @@ private:
     void executeInstruction();
     /// Ends the run after this instruction.
     void finish(RunResult result) { result_ = result; }
+    void finishUnhandled();
+    /// Ends the run after one last stop, whatever the development environment answers.
+    void finishAtLastStop();
+    /// Ends the run at the development environment's command.
+    void terminate();
+    /// Follows every return, which may end a step.
+    void checkStep() {
+        if (debugger_.afterReturn()) terminate();
+    }
 
     /// Opens the scope of a call whose frame has been set up, and notes where it returns to.
     void beginCall(Word landing);
@@ -41,17 +54,16 @@ private:
     /// Calls the handler of the current thread's dialog with its oldest event.
     void dispatchPendingEvent();
 
+    [[no_unique_address]] DebugHooks debugger_;
     ProgramLoader programLoader_;
     CompareLogicEnumHandler compareHandler_;
     FileTable fileTable_;
     InstanceRegistry instanceRegistry_;
     MessageRouter messageRouter_;
-    ThreadManager threadManager_;
+    ThreadManager threadManager_{debugger_};
 
     std::vector<ControlDefinition> controlDefinitions_;
     List<std::int32_t> raisedEvents_;
-    /// The last `ulong` immediate, which BindRecord notes in place of the operand 0.
-    Word ulongRegister_ = 0;
     RunMode runMode_ = RunMode::Ordinary;
     std::optional<RunResult> result_;
 };

@@ -25,6 +25,11 @@ void WorkerReports::waitForWakeup() {
     posted_.wait(guard, [this] { return !wakeups_.empty(); });
 }
 
+void WorkerReports::waitForWakeup(std::chrono::milliseconds longest) {
+    std::unique_lock guard(lock_);
+    posted_.wait_for(guard, longest, [this] { return !wakeups_.empty(); });
+}
+
 void WorkerReports::setListener(std::function<void()> listener) {
     const std::lock_guard guard(lock_);
     listener_ = std::move(listener);

@@ -36,6 +36,7 @@ public:
     /// Needs `hasWakeup`.
     Wakeup takeWakeup();
     void waitForWakeup();
+    void waitForWakeup(std::chrono::milliseconds longest);
     /// For a scheduler that sleeps elsewhere: from now on, workers also call `listener`.
     void setListener(std::function<void()> listener);
 

@@ -24,8 +24,13 @@ private:
     void* handle_;
 };
 
+/// Makes unloading do nothing to the library whose code or data lies at `inside`.
+void keepLibraryLoaded(const void* inside);
+
 /// Makes unloading the machine's own library do nothing, for the sake of a thread that is still
 /// inside it and cannot be interrupted.
-void keepOwnLibraryLoaded();
+inline void keepOwnLibraryLoaded() {
+    keepLibraryLoaded(reinterpret_cast<const void*>(&keepLibraryLoaded));
+}
 
 } // namespace orvo::platform

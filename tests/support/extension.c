@@ -1,5 +1,6 @@
 /* A native extension for the tests. Being C, it also proves that the public headers are. */
 
+#include <orvo/debugger.h>
 #include <orvo/extension.h>
 #include <orvo/machine.h>
 

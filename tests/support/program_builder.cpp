@@ -46,6 +46,11 @@ Encoding encodingOf(Opcode operation) {
     return lookUp({Byte(operation)}, list);
 }
 
+Encoding encodingOf(DatabaseOp operation) {
+    static const std::map<Byte, const char*> list{ORVO_DATABASE_OPS(OPERANDS)};
+    return lookUp({Byte(Database), Byte(operation)}, list);
+}
+
 Encoding encodingOf(SystemOp operation) {
     static const std::map<Byte, const char*> list{ORVO_SYSTEM_OPS(OPERANDS)};
     return lookUp({Byte(System), Byte(operation)}, list);
@@ -54,6 +59,11 @@ Encoding encodingOf(SystemOp operation) {
 Encoding encodingOf(GuiOp operation) {
     static const std::map<Byte, const char*> list{ORVO_GUI_OPS(OPERANDS)};
     return lookUp({Byte(Gui), Byte(operation)}, list);
+}
+
+Encoding encodingOf(DebugOp operation) {
+    static const std::map<Byte, const char*> list{ORVO_DEBUG_OPS(OPERANDS)};
+    return lookUp({Byte(Debug), Byte(operation)}, list);
 }
 
 void Program::label(const std::string& name) {
@@ -303,9 +313,11 @@ void Program::emit(const Encoding& encoding, const std::vector<Argument>& operan
 
 void Program::emitOperand(char kind, const Argument& operand) {
     if ((kind == 'V') != operand.isVariable) throw std::logic_error("a variable is misplaced");
-    if (kind == 'X') {
+    static const std::map<char, Byte> textEnds{{'X', 0}, {'W', ' '}, {'L', '\n'}, {'N', '.'}};
+    if (textEnds.contains(kind)) {
+        if (kind == 'N') code_.push_back(' ');
         code_.insert(code_.end(), operand.text.begin(), operand.text.end());
-        code_.push_back(0);
+        code_.push_back(textEnds.at(kind));
     } else if (kind == 'D') {
         append(code_, operand.number);
     } else {

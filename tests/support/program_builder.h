@@ -20,9 +20,11 @@
 
 namespace orvo::listing {
 
+using enum DatabaseOp;
 using enum Opcode;
 using enum SystemOp;
 using enum GuiOp;
+using enum DebugOp;
 using enum TypeCode;
 
 struct Variable {
@@ -93,8 +95,10 @@ struct Encoding {
 };
 
 Encoding encodingOf(Opcode operation);
+Encoding encodingOf(DatabaseOp operation);
 Encoding encodingOf(SystemOp operation);
 Encoding encodingOf(GuiOp operation);
+Encoding encodingOf(DebugOp operation);
 
 class Program {
 public:

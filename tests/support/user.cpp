@@ -52,8 +52,7 @@ User::User() {
     writeFile("user.sh", "cd \"${0%/*}\"\n"
                          "timeout 300 tail -n +1 -f user.commands | sh >user.log 2>&1 &\n");
     const auto script = "/" + std::filesystem::absolute("user.sh").relative_path().generic_string();
-    if (std::system((UNIX_SHELL " " + script).c_str()) != 0)
-        throw std::runtime_error("no shell");
+    if (std::system((UNIX_SHELL " " + script).c_str()) != 0) throw std::runtime_error("no shell");
 }
 
 User::~User() {

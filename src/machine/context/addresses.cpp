@@ -4,18 +4,22 @@
 
 namespace orvo {
 
-Address ExecutionContext::destinationAddress(Operand operand, Word size) {
-    if (!isCallerFrameMode) return sourceAddress(operand, size);
+Address ExecutionContext::sourceAddress(Operand operand, Word size) {
+    if (isCallerFrameMode || !registers.isEmpty() || !references.isEmpty())
+        return unusualSourceAddress(operand, size);
+    const bool isInBlock = operand.isAbsolute || operand.offset >= frameAreaLimit_;
+    return isInBlock ? blockSlot(operand.offset, size) : frameSlot(operand.offset, size);
+}
+
+Address ExecutionContext::argumentAddress(Operand operand, Word size) {
     // Counted from a frame at the very start of the block, a global's offset still names it.
     if (operand.offset >= frameAreaLimit_ && frameBase_ == memory().block.get())
         return blockSlot(operand.offset, size);
     return frameSlot(operand.offset, size);
 }
 
-Address ExecutionContext::sourceAddress(Operand operand, Word size) {
-    if (!registers.isEmpty()) [[unlikely]] {
-        if (const auto place = registers.take(operand)) return checked(*place, size);
-    }
+Address ExecutionContext::unusualSourceAddress(Operand operand, Word size) {
+    if (const auto place = registers.take(operand)) return checked(*place, size);
     return checked(variablePlace(operand, true), size);
 }
 

@@ -13,6 +13,7 @@
 #include "machine/context/reference_sets.h"
 #include "machine/context/resume_records.h"
 #include "machine/context/scope_stack.h"
+#include "machine/debug_hooks.h"
 
 namespace orvo {
 
@@ -65,10 +66,12 @@ public:
     Address frameBase() const { return frameBase_; }
     /// How many bytes lie between the frame base and the end of the frame area.
     Word frameRoom() const { return frameAreaEnd_ - frameBase_; }
-    bool canEnterFrame(Word offset) const {
-        return offset < frameRoom() && frames_.count() < kDeepestCall;
+    bool canEnterFrame() const { return usedSize < frameRoom() && frames_.count() < kDeepestCall; }
+
+    /// Whether that many more calls stay clear of the limit on their depth.
+    bool canNest(Word calls) const {
+        return std::max(frames_.count(), returnPositions.count()) + calls <= kDeepestCall;
     }
-    bool canCall() const { return returnPositions.count() <= kDeepestCall; }
 
     void declare(Word size) {
         if (!std::exchange(skipsNextDeclare, false)) usedSize += size;
@@ -76,10 +79,6 @@ public:
 
     void save(FrameSnapshot& snapshot) const;
     void restore(FrameSnapshot& snapshot);
-
-    bool loopRepeats() const {
-        return !loopCounters.empty() && static_cast<std::int32_t>(loopCounters.back() - 1) >= 0;
-    }
 
     /// Counts the top loop counter down. Below 0 it is popped, and the loop is over.
     bool decrementLoop() {
@@ -90,7 +89,10 @@ public:
 
     // Operands: addresses.cpp. `size` is the number of bytes that the caller will touch.
 
-    Address destinationAddress(Operand operand, Word size);
+    Address destinationAddress(Operand operand, Word size) {
+        return isCallerFrameMode ? argumentAddress(operand, size) : sourceAddress(operand, size);
+    }
+
     Address sourceAddress(Operand operand, Word size);
     /// A frame variable is taken from the caller's frame, and is no reference slot.
     Address callerAddress(Operand operand, Word size);
@@ -152,13 +154,17 @@ public:
         return required(loadSource<T*>(operand));
     }
 
-    /// Declares a variable that points to an object of the frame. Offset 0 holds a function's
-    /// result, which its caller owns.
+    /// Points a variable to an object of the frame. Offset 0 holds a function's result, which its
+    /// caller owns.
     template <class T>
-    void declareOwned(Operand operand, std::unique_ptr<T> object) {
-        const Address variable = destinationAddress(operand, kWordSize);
+    void storeOwned(Operand operand, Address variable, std::unique_ptr<T> object) {
         store(variable, operand.offset != 0 ? owned.own(std::move(object))
                                             : owned.ownBelow(std::move(object)));
+    }
+
+    template <class T>
+    void declareOwned(Operand operand, std::unique_ptr<T> object) {
+        storeOwned(operand, destinationAddress(operand, kWordSize), std::move(object));
         declare(kWordSize);
     }
 
@@ -210,16 +216,21 @@ public:
     OffsetStack offsets;
     ResumeLevels resumeLevels;
     FrameSnapshot frameSnapshot;
+    /// The database group's own snapshot.
+    FrameSnapshot frameState;
     JumpTable* jumpTableUnderConstruction = nullptr;
     Address pendingPointer = nullptr;
     /// What the handler of this thread's last message returned by reference.
     Address handedPointer = nullptr;
     double powerBase = 0;
+    /// The last `ulong` immediate, which BindRecord notes in place of the operand 0.
+    Word ulongRegister = 0;
 
     /// Not 0 for the context of a module instance.
     Word instanceId = 0;
     bool servesRemoteCalls = false;
     bool peerByteOrderDiffers = false;
+    [[no_unique_address]] DebugStateOwner debugState;
 
 private:
     static constexpr Word kDeepestCall = 1'000'000;
@@ -235,6 +246,8 @@ private:
     void useFrameArea(Address start, Word size);
     void popHandlersOfFrame();
     void returnReference(Address variable);
+    Address argumentAddress(Operand operand, Word size);
+    Address unusualSourceAddress(Operand operand, Word size);
     Place variablePlace(Operand operand, bool followsBlockReference) const;
     std::unique_ptr<UnfinishedCall> setCallAside(const ScopeEntry& entry, Word& switchLocks);
     void saveResumeRecord(ResumeRecord interrupted);
@@ -261,7 +274,7 @@ private:
 // Every call and return runs these, so they are inline.
 
 inline void ExecutionContext::enterFrame() {
-    if (!canEnterFrame(usedSize)) failFrameOverflow();
+    if (!canEnterFrame()) failFrameOverflow();
     frames_.push({frameBase_, nullptr, (exceptionState_ & kInHandler) != 0});
     frameBase_ += std::exchange(usedSize, 0);
     isCallerFrameMode = true;
@@ -282,7 +295,7 @@ inline void ExecutionContext::prepareCall(Word position) {
 }
 
 inline void ExecutionContext::beginCall(Word returnPosition, Word landing, Word switchLocks) {
-    if (!canCall()) failFrameOverflow();
+    if (!canNest(0)) failFrameOverflow();
     returnPositions.push(returnPosition);
     enterCallScope(ScopeKind::Frame, landing, switchLocks);
 }

@@ -16,6 +16,9 @@ bool lies(Address variable, Address start, Word size) {
 } // namespace
 
 ExecutionContext::~ExecutionContext() {
+    if (threadFrames_) forgetVariablesIn({frameAreaStart_, frameAreaEnd_}, debugState);
+    if (memory_.use_count() == 1)
+        forgetVariablesIn({memory_->block.get(), memory_->size}, debugState);
     if (!memory_ || threadFrames_ || memory_.use_count() == 1) return;
     // Other threads go on using the globals that this one set up.
     try {
@@ -49,6 +52,7 @@ void ExecutionContext::cloneForThread(const ExecutionContext& parent) {
     memory_ = parent.memory_;
     frameAreaLimit_ = parent.frameAreaLimit_;
     image = parent.image;
+    debugState = parent.debugState;
     // The parent's tail says which globals are references. It lies below this thread's own sets.
     references.replaceHead(parent.references.tail());
     references.open();
@@ -61,7 +65,7 @@ std::shared_ptr<Byte> ExecutionContext::share(Address variable) const {
 }
 
 void ExecutionContext::enterFrameWithBlock(std::span<const Byte> data) {
-    if (!canEnterFrame(usedSize) || data.size() > frameRoom() - usedSize) failFrameOverflow();
+    if (!canEnterFrame() || data.size() > frameRoom() - usedSize) failFrameOverflow();
     enterFrame();
     std::ranges::copy(data, frameBase_);
     usedSize = data.size();
@@ -93,6 +97,10 @@ void ExecutionContext::handResultTo(Address reference, Word size, ExecutionConte
 }
 
 void ExecutionContext::unwindToBase() {
+    if (hasFrame()) {
+        const Address outermost = frames_.count() > 1 ? frames_[1].callerBase : frameBase_;
+        forgetVariablesIn({outermost, frameAreaEnd_}, debugState);
+    }
     while (!scopes.isBaseLevel()) {
         popHandlersOfFrame();
         scopes.pop();

@@ -15,10 +15,9 @@ void OwnedObjects::adopt(std::vector<OwnedObject> objects) {
 }
 
 void OwnedObjects::insert(OwnedObject object, int level) {
-    const auto place = ownsAbove(level)
-                           ? std::ranges::upper_bound(entries_, level, {}, &Entry::level)
-                           : entries_.end();
-    entries_.insert(place, {std::move(object), level});
+    if (!ownsAbove(level)) return entries_.push_back({std::move(object), level});
+    entries_.insert(std::ranges::upper_bound(entries_, level, {}, &Entry::level),
+                    {std::move(object), level});
 }
 
 void OwnedObjects::deleteClosedLevels() {

@@ -35,6 +35,8 @@ public:
 
     Offsets head() const { return Offsets(offsets_).subspan(starts_.back()); }
     Offsets tail() const { return Offsets(offsets_).first(endOf(0)); }
+    bool isEmpty() const { return offsets_.empty(); }
+    bool headIsTail() const { return starts_.count() == 1; }
 
     void addToHead(Word offset) { add(starts_.count() - 1, offset); }
     void addToTail(Word offset) { add(0, offset); }

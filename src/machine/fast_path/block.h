@@ -7,8 +7,8 @@
 
 namespace orvo::fast {
 
-/// A variable's place. The base is the current frame, the frame of a call being set up, zero, or a
-/// cell into which an earlier step has put an address.
+/// A variable's place. The base is the frame, zero, or a cell into which an earlier step has put
+/// an address.
 struct Location {
     Address address() const { return displaced(*base, offset); }
 
@@ -16,32 +16,19 @@ struct Location {
     Word offset = 0;
 };
 
-/// A used size, in terms of the one that the context holds.
+/// A used size, in terms of the one that its block was entered with.
 struct UsedSize {
     static UsedSize exactly(Word size) { return {0, size}; }
-    Word given(Word held) const { return (held & keptBits) + added; }
+    Word given(Word atEntry) const { return (atEntry & keptBits) + added; }
 
     Word keptBits = ~Word{0};
     Word added = 0;
 };
 
-/// One bit for each reference slot that may be in force. Offsets share bits, so a clear bit is
-/// certain and a set one only means "look".
-using ReferenceMask = Word;
-constexpr ReferenceMask kGlobalReferences = 1U << 31;
+/// Stands in a Progress for a position that only a step can know.
+constexpr Word kAtRunTime = ~Word{0};
 
-inline ReferenceMask maskOf(Word offset, Word frameAreaLimit) {
-    return offset < frameAreaLimit ? 1U << (offset / kWordSize % 31) : kGlobalReferences;
-}
-
-inline ReferenceMask maskOf(ReferenceSets::Offsets offsets, Word frameAreaLimit) {
-    ReferenceMask mask = 0;
-    for (const Word offset : offsets)
-        mask |= maskOf(offset, frameAreaLimit);
-    return mask;
-}
-
-/// What the instructions up to some point have done, and no step has told the context yet.
+/// What a block's instructions have done up to some point, and the context has not been told.
 struct Progress {
     struct Register {
         Operand key;
@@ -49,7 +36,7 @@ struct Progress {
         Place::Area area;
     };
 
-    /// A PrepareCall whose Call is still to come.
+    /// A PrepareCall, and the frame behind the used size that is being set up.
     struct Call {
         Word position;
         Word usedSize = 0;
@@ -65,6 +52,7 @@ struct Progress {
     int counted = 0;
     UsedSize usedSize;
     bool skipsNextDeclare = false;
+    std::vector<Word> headReferences;
     std::vector<Register> registers;
     std::optional<Call> call;
 };
@@ -74,27 +62,17 @@ struct Block;
 /// A way out of a block.
 struct Exit {
     Progress progress;
-    /// Where the block to go on with is kept. It is null when the general interpreter must go on.
-    const std::unique_ptr<Block>* next;
+    /// Whether it leads to another block, and not to the general interpreter.
+    bool isLink = false;
+    /// Found the first time that the exit is taken.
+    mutable const Block* next = nullptr;
 };
 
-/// What the steps share while they run.
-struct RunState {
-    ExecutionContext* context = nullptr;
-    Address frame = nullptr;
-    Address callee = nullptr;
-    Word frameRoom = 0;
-    ReferenceMask references = 0;
-    /// How many more instructions may be counted before the scheduler has its turn.
-    int budget = 0;
-    Word switchLocks = 0;
-    /// By code offset.
-    std::vector<std::unique_ptr<Block>> blocks;
-};
+struct RunState;
 
 struct Step {
     /// Does the step, and then jumps to the runner of the next.
-    using Runner = void(__attribute__((regparm(1))) *)(const Step*);
+    using Runner = void(__attribute__((regparm(2))) *)(const Step*, Address frame);
 
     Runner run = nullptr;
     Location first;
@@ -106,24 +84,72 @@ struct Step {
     RunState* state = nullptr;
 };
 
+/// A call that has been made without telling the context. Most return before it has to know.
+struct OpenCall {
+    const Step* step;
+    Word landing;
+};
+
+/// What the steps share while they run.
+struct RunState {
+    ExecutionContext* context = nullptr;
+    Address frame = nullptr;
+    Address frameAreaEnd = nullptr;
+    Word usedSize = 0;
+    /// How many more instructions may be counted before the scheduler has its turn.
+    int budget = 0;
+    /// How many a block may count. Between other threads' turns it has to fit a slice.
+    int mostCounted = 0;
+    Word callDepth = 0;
+    Word callLimit = 0;
+    const Exit* stoppedAt = nullptr;
+    /// What kAtRunTime stands for: the entry of the last call, or the place of the last return.
+    Word position = 0;
+    std::array<OpenCall, 1024> calls;
+};
+
+/// The reference slots in force, which decide where each operand of a block lies.
+struct Shape {
+    explicit Shape(const ExecutionContext& context);
+    bool matches(const ExecutionContext& context) const;
+
+    /// All the sets of the frame, of which the last `headSize` offsets are the head.
+    std::vector<Word> frame;
+    Word headSize;
+    std::vector<Word> tail;
+    bool headIsTail;
+};
+
 struct Block {
-    bool canRun(const RunState& state) const {
-        return cost <= state.budget && extent <= state.frameRoom &&
-               (plainVariables & state.references) == 0;
+    Block(const ExecutionContext& context, int longest)
+        : position(context.image.cursor()), mostCounted(longest), shape(context) {}
+
+    bool expects(Word usedSize) const { return (usedSize & usedSizeMask) == expectedUsedSize; }
+
+    bool canRun(const RunState& state, Address frame) const {
+        return cost <= state.budget && extent <= Word(state.frameAreaEnd - frame) &&
+               expects(state.usedSize);
     }
 
+    Word position;
+    int mostCounted;
     std::vector<Step> steps;
-    /// The most instructions that it counts.
+    /// The most instructions that it does count.
     int cost = 0;
-    /// How far into the frame its variables reach.
+    /// How far behind the frame base its variables and its callee's arguments reach.
     Word extent = 0;
-    /// The variables that it takes not to be reference slots, and those that it checks.
-    ReferenceMask plainVariables = 0;
-    ReferenceMask checkedVariables = 0;
+    /// Not 0 for a block that places a callee by the used size that it is entered with.
+    Word usedSizeMask = 0;
+    Word expectedUsedSize = 0;
+
+    Shape shape;
+    /// The next block for the same position.
+    std::unique_ptr<Block> variant;
 
     std::deque<Exit> exits;
     /// Constants, converted values and computed addresses.
     std::deque<std::uint64_t> cells;
+    std::deque<std::string> texts;
 };
 
 } // namespace orvo::fast

@@ -4,22 +4,26 @@ namespace orvo::fast {
 namespace {
 
 constexpr Address kZero = nullptr;
-const std::unique_ptr<Block> kNoBlock;
 
-/// Variables that reach further than this are left to the general interpreter.
+/// Variables that reach further into a frame than this are left to the general interpreter.
 constexpr std::uint64_t kFarthest = 1U << 30;
 
-void extend(Word& extent, Location location, Word size) {
-    if (std::uint64_t{location.offset} + size > kFarthest) throw Unsupported{};
-    extent = std::max(extent, location.offset + size);
+Location fixed(const void* address) {
+    return {&kZero, wordOf(address)};
+}
+
+void addOnce(std::vector<Word>& set, Word offset) {
+    if (!ReferenceSets::holds(set, offset)) set.push_back(offset);
 }
 
 } // namespace
 
-BlockBuilder::BlockBuilder(RunState& state, Block& block, Word position)
+BlockBuilder::BlockBuilder(RunState& state, Block& block)
     : state_(state), block_(block), frameAreaLimit_(state.context->frameAreaLimit()),
-      references_(block.checkedVariables) {
-    progress.position = progress.lastInstruction = position;
+      snapshot_(state.context->frameSnapshot.references) {
+    const auto head = state.context->references.head();
+    progress.headReferences.assign(head.begin(), head.end());
+    progress.position = progress.lastInstruction = block.position;
 }
 
 void BlockBuilder::beginInstruction() {
@@ -39,23 +43,37 @@ void BlockBuilder::dropInstruction() {
 
 Step& BlockBuilder::addRunner(Step::Runner runner, Location first, Location second, Location third,
                               Word value) {
-    if (!fallback_) fallback_ = &block_.exits.emplace_back(Exit{before, &kNoBlock});
+    if (!fallback_) fallback_ = &block_.exits.emplace_back(Exit{before});
     return block_.steps.emplace_back(Step{runner, first, second, third, value, fallback_, &state_});
 }
 
 const Exit* BlockBuilder::exitTo(Word target) {
-    if (target >= state_.blocks.size()) throw Unsupported{};
-    Exit exit{progress, progress.isPlain() ? &state_.blocks[target] : &kNoBlock};
+    if (target >= state_.context->image.program().size()) throw Unsupported{};
+    Exit& exit = block_.exits.emplace_back(Exit{progress, progress.isPlain()});
     exit.progress.position = target;
-    return &block_.exits.emplace_back(std::move(exit));
+    return &exit;
+}
+
+void BlockBuilder::addCall(Location entry, Location landing, Word position) {
+    const Progress::Call prepared = *std::exchange(progress.call, std::nullopt);
+    if (!progress.isPlain()) throw Unsupported{};
+    Progress inside = progress;
+    inside.position = kAtRunTime;
+    inside.usedSize = UsedSize::exactly(prepared.usedSize);
+    inside.headReferences = prepared.references;
+
+    addRunner(call, entry, landing, {}, progress.usedSize.added);
+    addRunner(nullptr).exit = &block_.exits.emplace_back(Exit{inside, true});
+    progress.lastInstruction = kAtRunTime;
+    addRunner(nullptr).exit = exitTo(position);
 }
 
 Location BlockBuilder::cell(std::uint64_t value) {
     return fixed(&block_.cells.emplace_back(value));
 }
 
-Location BlockBuilder::fixed(const void* address) {
-    return {&kZero, wordOf(address)};
+Location BlockBuilder::text(std::string value) {
+    return fixed(block_.texts.emplace_back(std::move(value)).c_str());
 }
 
 Location BlockBuilder::pointeeOf(Location cell) {
@@ -65,33 +83,32 @@ Location BlockBuilder::pointeeOf(Location cell) {
 Location BlockBuilder::destination(Operand operand, Word size) {
     if (!progress.call) return source(operand, size);
     if (operand.offset >= frameAreaLimit_) throw Unsupported{};
-    const Location location{&state_.callee, operand.offset};
-    extend(block_.steps[calleeStep_].value, location, size);
-    return location;
+    const Location argument{&state_.frame, progress.usedSize.added + operand.offset};
+    return checked({operand, argument, Place::Area::Frames}, size);
 }
 
 Location BlockBuilder::source(Operand operand, Word size) {
     if (const auto location = takeRegister(operand, size)) return *location;
-    if (!mayBeReference(operand)) return checked(slotOf(operand), size);
-    return resolved<false>(operand, checked(slotOf(operand), std::max(size, kWordSize)));
+    return checked(placeOf(operand), size);
 }
 
-Location BlockBuilder::callee(Operand operand, bool isReference) {
-    const Word size = isReference ? sizeof(WordPair) : kWordSize;
+Location BlockBuilder::callee(Operand operand, bool isFunctionReference) {
+    const Word size = isFunctionReference ? sizeof(WordPair) : kWordSize;
     if (operand.isAbsolute) throw Unsupported{};
     if (const auto location = takeRegister(operand, size)) return *location;
-    const bool isGlobal = operand.offset >= frameAreaLimit_;
-    if (isGlobal ? mayBeReference(operand) : !isReference) throw Unsupported{};
-    return checked(slotOf(operand), size);
+    const bool isInNewFrame = operand.offset < frameAreaLimit_ && !isFunctionReference;
+    if (isInNewFrame && !ReferenceSets::holds(progress.call->references, operand.offset))
+        return destination(operand, size);
+    if (isInNewFrame || isReference(operand)) throw Unsupported{};
+    return checked(placeOf(operand), size);
 }
 
 void BlockBuilder::pushRegister(Operand operand) {
     const bool isGlobal = operand.offset >= frameAreaLimit_;
-    if (isGlobal && (operand.isAbsolute || mayBeReference(operand))) throw Unsupported{};
-    const Progress::Register slot = slotOf(operand);
-    const Location location = checked(slot, kWordSize);
-    if (!mayBeReference(operand)) return push(slot);
-    push({operand, resolved<true>(operand, location), Place::Area::Unknown});
+    if (isGlobal && (operand.isAbsolute || isReference(operand))) throw Unsupported{};
+    const Progress::Register place = placeOf(operand);
+    checked(place, 0);
+    push(place);
 }
 
 void BlockBuilder::pushCallerFrameRegister() {
@@ -104,21 +121,22 @@ Progress::Register& BlockBuilder::topRegister() {
     return progress.registers.back();
 }
 
-void BlockBuilder::beginCall() {
-    if (progress.call) throw Unsupported{};
-    calleeStep_ = block_.steps.size();
-    add<placeCallee>({});
+/// The callee's frame lies behind the used size, which from here on the block has to know.
+void BlockBuilder::prepareCall() {
+    const bool isKnown = progress.usedSize.keptBits == 0;
+    const Word usedSize = progress.usedSize.given(state_.usedSize);
+    if (progress.call || (!isKnown && !followsUsedSize_)) throw Unsupported{};
+    checked({{}, {&state_.frame, usedSize}, Place::Area::Frames}, 1);
+    if (!isKnown) {
+        block_.usedSizeMask = ~Word{0};
+        block_.expectedUsedSize = state_.usedSize;
+    }
+    progress.usedSize = UsedSize::exactly(usedSize);
     progress.call = {before.position, 0, {}};
 }
 
 void BlockBuilder::addReference(Operand slot) {
-    if (progress.call) {
-        std::vector<Word>& pending = progress.call->references;
-        if (!ReferenceSets::holds(pending, slot.offset)) pending.push_back(slot.offset);
-    } else {
-        add<fast::addReference>({}, {}, {}, slot.offset);
-        references_ |= maskOf(slot.offset, frameAreaLimit_);
-    }
+    addOnce(progress.call ? progress.call->references : progress.headReferences, slot.offset);
 }
 
 void BlockBuilder::grow(Word size) {
@@ -129,29 +147,50 @@ void BlockBuilder::declare(Word size) {
     if (!std::exchange(progress.skipsNextDeclare, false)) grow(size);
 }
 
-bool BlockBuilder::mayBeReference(Operand operand) {
-    const ReferenceMask bit = maskOf(operand.offset, frameAreaLimit_);
-    if (operand.isAbsolute || (references_ & bit) != 0) return true;
-    block_.plainVariables |= bit;
-    return false;
+void BlockBuilder::saveSnapshot() {
+    if (progress.call) throw Unsupported{};
+    add<SaveSnapshot>();
+    snapshot_ = progress.headReferences;
 }
 
-template <bool MustBeReference>
-Location BlockBuilder::resolved(Operand operand, Location slot) {
+void BlockBuilder::restoreSnapshot() {
+    if (progress.call) throw Unsupported{};
+    progress.usedSize = {};
+    followsUsedSize_ = false;
+    progress.headReferences = std::exchange(snapshot_, {});
+    add<RestoreSnapshot>({}, {}, {}, wordOf(&exitTo(progress.position)->progress));
+}
+
+bool BlockBuilder::reaches(std::array<Reach, 3> reaches, const Step& step) const {
+    const auto allows = [&](Reach reach, Location location) {
+        return reach == Reach::Anywhere || !location.base ||
+               location.base == (reach == Reach::Frame ? &state_.frame : &kZero);
+    };
+    return allows(reaches[0], step.first) && allows(reaches[1], step.second) &&
+           allows(reaches[2], step.third);
+}
+
+bool BlockBuilder::isReference(Operand operand) const {
+    const Shape& shape = block_.shape;
+    const bool isInHead = ReferenceSets::holds(progress.headReferences, operand.offset);
+    const bool isInTail =
+        shape.headIsTail ? isInHead : ReferenceSets::holds(shape.tail, operand.offset);
+    if (operand.isAbsolute) return isInTail;
+    if (operand.offset >= frameAreaLimit_) return isInHead || isInTail;
+    const auto outer = std::span(shape.frame).first(shape.frame.size() - shape.headSize);
+    return isInHead || ReferenceSets::holds(outer, operand.offset);
+}
+
+Progress::Register BlockBuilder::placeOf(Operand operand) {
+    Progress::Register slot{operand, {&state_.frame, operand.offset}, Place::Area::Frames};
+    if (operand.isAbsolute || operand.offset >= frameAreaLimit_) {
+        const Address block = state_.context->memory().block.get();
+        slot = {operand, fixed(displaced(block, operand.offset)), Place::Area::Block};
+    }
+    if (!isReference(operand)) return slot;
     const Location address = cell();
-    const Step::Runner runner =
-        operand.isAbsolute                  ? run<resolve<SlotKind::Absolute, MustBeReference>>
-        : operand.offset >= frameAreaLimit_ ? run<resolve<SlotKind::Global, MustBeReference>>
-                                            : run<resolve<SlotKind::Frame, MustBeReference>>;
-    addRunner(runner, address, slot, {}, operand.offset);
-    return pointeeOf(address);
-}
-
-Progress::Register BlockBuilder::slotOf(Operand operand) const {
-    if (!operand.isAbsolute && operand.offset < frameAreaLimit_)
-        return {operand, {&state_.frame, operand.offset}, Place::Area::Frames};
-    const Address block = state_.context->memory().block.get();
-    return {operand, fixed(displaced(block, operand.offset)), Place::Area::Block};
+    addFrequent<Move<kWordSize>, Move<kWordSize>>(address, checked(slot, kWordSize));
+    return {operand, pointeeOf(address), Place::Area::Unknown};
 }
 
 void BlockBuilder::push(Progress::Register addressRegister) {
@@ -177,11 +216,12 @@ Location BlockBuilder::checked(const Progress::Register& place, Word size) {
     if (location.base == &kZero) {
         if (!state_.context->fits({location.address(), area}, size)) throw Unsupported{};
     } else if (location.base == &state_.frame) {
-        extend(block_.extent, location, size);
+        if (std::uint64_t{location.offset} + size > kFarthest) throw Unsupported{};
+        block_.extent = std::max(block_.extent, location.offset + size);
     } else if (area == Place::Area::Frames) {
-        add<fitsArea<Place::Area::Frames>, addScaled>(location, {}, {}, size);
+        addFrequent<FitsArea<Place::Area::Frames>, AddScaled>(location, {}, {}, size);
     } else if (area == Place::Area::Block) {
-        add<fitsArea<Place::Area::Block>, addScaled>(location, {}, {}, size);
+        addFrequent<FitsArea<Place::Area::Block>, AddScaled>(location, {}, {}, size);
     }
     return location;
 }

@@ -7,11 +7,12 @@ namespace orvo::fast {
 /// An instruction that the fast path leaves to the general interpreter.
 struct Unsupported {};
 
-/// Adds steps to a block, and works out where operands lie: it does at translation what the
-/// context does when it resolves an operand, and leaves to steps only what it cannot know.
+/// Adds steps to a block, and works out where operands lie: it does once what the context does
+/// whenever it resolves an operand, and leaves to steps only what it cannot know.
 class BlockBuilder {
 public:
-    BlockBuilder(RunState& state, Block& block, Word position);
+    /// The context stands where the block begins.
+    BlockBuilder(RunState& state, Block& block);
 
     /// What has been done before the instruction at hand, and with it.
     Progress before;
@@ -22,39 +23,60 @@ public:
     void dropInstruction();
 
     /// Adds a step. Unless it is given another, its exit leaves the instruction at hand to the
-    /// general interpreter. `Leading` are the actions that it is joined with when they precede it.
-    template <Action Act, Action... Leading>
-    Step& add(Location first, Location second = {}, Location third = {}, Word value = 0) {
-        if (!block_.steps.empty()) {
-            Step::Runner& previous = block_.steps.back().run;
-            ((previous = previous == run<Leading> ? run<Leading, Act> : previous), ...);
-        }
-        return addRunner(run<Act>, first, second, third, value);
-    }
-
+    /// general interpreter.
     Step& addRunner(Step::Runner runner, Location first = {}, Location second = {},
                     Location third = {}, Word value = 0);
+
+    template <class Action>
+    Step& add(Location first = {}, Location second = {}, Location third = {}, Word value = 0) {
+        return addRunner(run<Action, Anywhere>, first, second, third, value);
+    }
+
+    /// The same, joined with the `Leading` step that has just been added.
+    template <class Leading, class Action>
+    Step& addAfter(Location first = {}) {
+        Step& step = add<Action>(first);
+        specialize<Action, Anywhere, Leading, Anywhere>(step);
+        return step;
+    }
+
+    /// The same for an action that is frequent enough to deserve a runner for each usual reach,
+    /// and to be joined with a `Leading` step before it.
+    template <class Action, class Leading>
+    Step& addFrequent(Location first, Location second = {}, Location third = {}, Word value = 0) {
+        Step& step = add<Action>(first, second, third, value);
+        specialize<Action, InFrame, Leading, InFrame, FromFixed>(step) ||
+            specialize<Action, FromFixed, Leading, InFrame>(step) ||
+            specialize<Action, IntoFixed, Leading>(step) ||
+            specialize<Action, Anywhere, Leading, IntoFixed, Anywhere>(step);
+        return step;
+    }
+
     /// An exit behind the instruction at hand, to `target`.
     const Exit* exitTo(Word target);
 
+    /// Ends the block with the call that has been set up, which returns to `position`.
+    void addCall(Location entry, Location landing, Word position);
+
     Location cell(std::uint64_t value = 0);
-    static Location fixed(const void* address);
-    /// What a step has put the address of into `cell`.
+    Location text(std::string value);
+    /// Where the address leads that a step has put into `cell`.
     static Location pointeeOf(Location cell);
 
     Location destination(Operand operand, Word size);
     Location source(Operand operand, Word size);
-    /// The variable of a Call or, with `isReference`, of a CallReference.
-    Location callee(Operand operand, bool isReference);
+    /// The variable of a Call or, with `isFunctionReference`, of a CallReference.
+    Location callee(Operand operand, bool isFunctionReference);
+
     /// The number at `location` as one of type `To`.
     template <class To, class Code>
     Location converted(Location location, Code type) {
         visitNumber(type, [&]<class From>(From) {
-            constexpr bool kHasSameBits =
+            constexpr bool kKeepsLowBits =
                 std::integral<To> && std::integral<From> && sizeof(To) <= sizeof(From);
-            if constexpr (!kHasSameBits && !std::same_as<To, From>) {
+            if constexpr (!kKeepsLowBits && !std::same_as<To, From>) {
                 const Location value = std::exchange(location, cell());
-                add<convert<To, From>>(location, value);
+                add<Convert<To, From>>(location, value);
             }
         });
         return location;
@@ -66,16 +88,30 @@ public:
     /// Where the top register points, with room for `size` bytes.
     Location topTarget(Word size) { return checked(topRegister(), size); }
 
-    void beginCall();
+    void prepareCall();
     void addReference(Operand slot);
     void grow(Word size);
     void declare(Word size);
+    void saveSnapshot();
+    void restoreSnapshot();
 
 private:
-    bool mayBeReference(Operand operand);
-    template <bool MustBeReference>
-    Location resolved(Operand operand, Location slot);
-    Progress::Register slotOf(Operand operand) const;
+    template <class Action, class At, class Leading, class... LeadingAt>
+    bool specialize(Step& step) {
+        if (!reaches(At::kReaches, step)) return false;
+        step.run = run<Action, At>;
+        if (&step == block_.steps.data()) return true;
+        [[maybe_unused]] Step::Runner& previous = (&step - 1)->run;
+        ((previous = previous == run<Leading, LeadingAt> ? runBoth<Leading, LeadingAt, Action, At>
+                                                         : previous),
+         ...);
+        return true;
+    }
+
+    bool reaches(std::array<Reach, 3> reaches, const Step& step) const;
+    bool isReference(Operand operand) const;
+    /// The variable itself, or the one that it refers to.
+    Progress::Register placeOf(Operand operand);
     void push(Progress::Register addressRegister);
     std::optional<Location> takeRegister(Operand operand, Word size);
     Location checked(const Progress::Register& place, Word size);
@@ -83,12 +119,14 @@ private:
     RunState& state_;
     Block& block_;
     Word frameAreaLimit_;
-    /// The variables that may be references by now.
-    ReferenceMask references_;
+    /// Whether the used size can still be told from the one that the block is entered with.
+    bool followsUsedSize_ = true;
+    /// The reference slots that the frame snapshot is likely to hold.
+    std::vector<Word> snapshot_;
+
     Word firstStep_ = 0;
     Step::Runner runnerBefore_ = nullptr;
     const Exit* fallback_ = nullptr;
-    Word calleeStep_ = 0;
 };
 
 } // namespace orvo::fast

@@ -1,15 +1,14 @@
-// The fast path. Instructions that run more than once are decoded into blocks of typed steps, whose
+// The fast path. Instructions that run again and again are decoded into blocks of typed steps whose
 // operands are already resolved. Nothing that a program or a host can observe depends on it.
 //
 // 1. It starts only from a plain context: no exception in flight, no call being set up, no address
 //    register, pending scale or skip mark.
-// 2. While it runs, RunState holds the frame base, the reference mask and what is left of the time
-//    slice. The cursor is not kept at all.
-// 3. A block knows the used size, the address registers and the call being set up at each of its
-//    instructions. An exit writes back the used size; stopping writes back the rest.
-// 4. A block is entered only if all of it fits the slice and the frame area, and none of the
-//    variables that it takes to be plain may be a reference slot.
-// 5. It raises nothing. A step that meets a zero divisor, a null array or a full frame area stops
+// 2. While it runs, RunState holds the frame base, the used size, the calls it has made and what is
+//    left of the time slice. The cursor is not kept at all.
+// 3. A block is made for one Shape, and so knows the reference slots, the address registers and the
+//    call being set up at each of its instructions. `writeBack` tells the context all of it.
+// 4. A block is entered only if the whole of it fits the slice and the frame area.
+// 5. It raises nothing. A step that meets a zero divisor, a null array or any other trouble stops
 //    before its instruction, which the general interpreter then executes.
 
 #include "machine/fast_path/fast_path.h"
@@ -20,90 +19,129 @@
 namespace orvo {
 namespace fast {
 
-void stopAt(const Progress& progress, RunState& state) {
-    ExecutionContext& context = *state.context;
-    for (const auto& [key, location, area] : progress.registers)
-        context.registers.push(key, {location.address(), area});
-    if (progress.call) {
-        enterFrame(context, *progress.call);
-        ++state.switchLocks;
-    }
-    context.skipsNextDeclare = progress.skipsNextDeclare;
-    context.image.continueAt(progress.position, progress.lastInstruction);
+Shape::Shape(const ExecutionContext& context)
+    : frame(context.frameReferences().begin(), context.frameReferences().end()),
+      headSize(context.references.head().size()),
+      tail(context.references.tail().begin(), context.references.tail().end()),
+      headIsTail(context.references.headIsTail()) {}
+
+bool Shape::matches(const ExecutionContext& context) const {
+    const ReferenceSets& sets = context.references;
+    return headIsTail == sets.headIsTail() && headSize == sets.head().size() &&
+           std::ranges::equal(frame, context.frameReferences()) &&
+           std::ranges::equal(tail, sets.tail());
 }
 
 /// The blocks of one program's memory, whose globals they address directly.
 class DecodedCode {
 public:
     explicit DecodedCode(std::span<const Byte> program)
-        : program_(program.data()), visits_(program.size() + 1) {
-        state_.blocks.resize(program.size());
+        : program_(program.data()), visits_(program.size() + 1), blocks_(program.size() + 1) {}
+
+    bool isWorthTrying(const CodeImage& image) {
+        if (image.program().data() != program_) return false;
+        Byte& visits = visits_[image.cursor()];
+        if (visits < kHot) ++visits;
+        return visits == kHot;
     }
 
-    bool run(ThreadManager& threads) {
+    [[gnu::noinline]] bool run(ThreadManager& threads) {
         ExecutionContext& context = threads.currentContext();
-        const Word position = context.image.cursor();
-        if (context.image.program().data() != program_ || !isWorthTrying(position) ||
-            !isPlain(context))
-            return false;
+        if (!isPlain(context)) return false;
+        const int budget = state_.budget = threads.instructionsUntilSwitch(kLongestStretch);
+        state_.mostCounted =
+            budget == kLongestStretch ? kLongestBlock : ThreadManager::kSliceLength;
+        const Word switchLocks = threads.current().switchLocks;
 
-        const int budget = threads.instructionsUntilSwitch(kLongestStretch);
-        load(context, budget, threads.current().switchLocks);
-        const Block& block = blockAt(position);
-        if (!block.canRun(state_)) return false;
-        block.steps[0].run(block.steps.data());
+        const Exit* link = nullptr;
+        do {
+            load(context);
+            const Block* block = findBlock(context);
+            if (link) link->next = block;
+            if (!block || !block->canRun(state_, state_.frame)) break;
+            block->steps[0].run(block->steps.data(), state_.frame);
+            link = state_.stoppedAt;
+            writeBack(context, *link, switchLocks);
+        } while (link->isLink && isWorthTrying(context.image));
 
         if (state_.budget == budget) return false;
         threads.countInstructions(budget - state_.budget - 1);
-        threads.current().switchLocks = state_.switchLocks;
+        if (context.isCallerFrameMode) threads.lockSwitching();
         return true;
     }
 
 private:
-    /// Steps jump to each other by tail calls. This bounds the stack where a compiler makes real
-    /// calls of them, and the time for which wake-ups go unnoticed.
-    static constexpr int kLongestStretch = 4000;
+    /// The longest that a lone thread runs without the scheduler looking for wake-ups.
+    static constexpr int kLongestStretch = 50'000;
+    static constexpr int kLongestBlock = 100;
+    static constexpr int kMostVariants = 8;
     /// The visit at which an instruction is decoded, and the mark of one that is not worth it.
     static constexpr Byte kHot = 3;
     static constexpr Byte kNotWorthIt = kHot + 1;
 
-    bool isWorthTrying(Word position) {
-        Byte& visits = visits_[position];
-        if (visits < kHot) ++visits;
-        return visits == kHot && position < state_.blocks.size();
-    }
-
-    static bool isPlain(const ExecutionContext& context) {
+    bool isPlain(const ExecutionContext& context) const {
         return !context.isCallerFrameMode && context.registers.isEmpty() &&
                context.pendingScale == 0 && !context.skipsNextDeclare &&
-               !context.isPendingOrInHandler() && context.references.pending.empty();
+               !context.isPendingOrInHandler() && context.references.pending.empty() &&
+               context.canNest(state_.calls.size() + 1);
     }
 
-    void load(ExecutionContext& context, int budget, Word switchLocks) {
-        const Word limit = context.frameAreaLimit();
+    void load(ExecutionContext& context) {
         state_.context = &context;
         state_.frame = context.frameBase();
-        state_.frameRoom = context.frameRoom();
-        state_.references = maskOf(context.frameReferences(), limit) |
-                            (maskOf(context.references.tail(), limit) & kGlobalReferences);
-        state_.budget = budget;
-        state_.switchLocks = switchLocks;
+        state_.frameAreaEnd = context.frameBase() + context.frameRoom();
+        state_.usedSize = context.usedSize;
+        // A call in a catch statement leaves a retry point behind, so the context has to see it.
+        state_.callLimit = context.scopes.topKind() == ScopeKind::Finally ? 0 : state_.calls.size();
     }
 
-    /// A block that meets a reference where it expected none is decoded again, to check from then
-    /// on.
-    const Block& blockAt(Word position) {
-        std::unique_ptr<Block>& block = state_.blocks[position];
-        if (!block || (block->plainVariables & state_.references) != 0) {
-            block = translate(state_, position,
-                              state_.references | (block ? block->checkedVariables : 0));
-            if (block->steps.empty()) visits_[position] = kNotWorthIt;
+    const Block* findBlock(const ExecutionContext& context) {
+        std::unique_ptr<Block>* block = &blocks_[context.image.cursor()];
+        for (int variants = 0; *block; block = &(*block)->variant) {
+            if ((*block)->mostCounted == state_.mostCounted &&
+                (*block)->expects(context.usedSize) && (*block)->shape.matches(context))
+                return block->get();
+            if (++variants == kMostVariants) return nullptr;
         }
-        return *block;
+        *block = translate(state_);
+        if (!*block) visits_[context.image.cursor()] = kNotWorthIt;
+        return block->get();
+    }
+
+    /// Slow path: makes the calls that are still open, and brings the context to `exit`.
+    void writeBack(ExecutionContext& context, const Exit& exit, Word switchLocks) {
+        for (const OpenCall& call :
+             std::span(state_.calls).first(std::exchange(state_.callDepth, 0))) {
+            restoreFrame(context, call.step->exit->progress, call.step->value);
+            context.beginCall(CallSteps::back(call.step).progress.position, call.landing,
+                              switchLocks);
+        }
+        const Progress& progress = exit.progress;
+        restoreFrame(context, progress, state_.usedSize);
+        for (const auto& [key, location, area] : progress.registers)
+            context.registers.push(key, {location.address(), area});
+        context.skipsNextDeclare = progress.skipsNextDeclare;
+
+        const auto known = [&](Word position) {
+            return position != kAtRunTime ? position : state_.position;
+        };
+        context.image.continueAt(known(progress.position), known(progress.lastInstruction));
+    }
+
+    static void restoreFrame(ExecutionContext& context, const Progress& progress, Word usedSize) {
+        context.usedSize = usedSize;
+        if (!std::ranges::equal(context.references.head(), progress.headReferences))
+            context.references.replaceHead(progress.headReferences);
+        if (!progress.call) return;
+        context.prepareCall(progress.call->position);
+        context.usedSize = progress.call->usedSize;
+        for (const Word offset : progress.call->references)
+            context.references.pending.push(offset);
     }
 
     const Byte* program_;
     std::vector<Byte> visits_;
+    std::vector<std::unique_ptr<Block>> blocks_;
     RunState state_;
 };
 
@@ -113,8 +151,9 @@ bool runFastPath(ThreadManager& threads) {
     ExecutionContext& context = threads.currentContext();
     if (!context.hasMemory()) return false;
     std::shared_ptr<fast::DecodedCode>& decoded = context.memory().decodedCode;
-    if (!decoded) decoded = std::make_shared<fast::DecodedCode>(context.image.program());
-    return decoded->run(threads);
+    if (!decoded) [[unlikely]]
+        decoded = std::make_shared<fast::DecodedCode>(context.image.program());
+    return decoded->isWorthTrying(context.image) && decoded->run(threads);
 }
 
 } // namespace orvo

@@ -1,247 +1,302 @@
-// What steps do. An action returns true to go on with the next step, and false to take its exit.
-// The rules themselves are those of operators/ and of the context.
+// What steps do. An action gives true to go on with the next step, and false to take its exit. The
+// rules themselves are those of operators/ and of the context.
 #pragma once
 
 #include "machine/fast_path/block.h"
 #include "machine/operators/operator_rules.h"
+#include "machine/operators/text_rules.h"
 
 #include <emmintrin.h>
 
-#define ORVO_RUNNER __attribute__((regparm(1))) inline void
+#define ORVO_RUNNER __attribute__((regparm(2), flatten, noinline)) inline void
 
 namespace orvo::fast {
 
-using Action = bool (*)(const Step&);
+/// How a runner finds an operand. Anywhere always works; the other two save it two loads.
+enum class Reach { Frame, Fixed, Anywhere };
 
-template <class T>
-T valueAt(Location location) {
-    return load<T>(location.address());
-}
+/// A step's operands, as an action sees them. `first` is the one that is written.
+template <Reach First, Reach Second, Reach Third>
+struct Operands {
+    static constexpr std::array kReaches{First, Second, Third};
+
+    Address first() const { return find(First, step.first); }
+    Address second() const { return find(Second, step.second); }
+    Address third() const { return find(Third, step.third); }
+    ExecutionContext& context() const { return *step.state->context; }
+
+    Address find(Reach reach, const Location& location) const {
+        if (reach == Reach::Anywhere) return location.address();
+        return reach == Reach::Frame ? frame + location.offset : pointerFrom(location.offset);
+    }
+
+    const Step& step;
+    Address frame;
+};
+
+using InFrame = Operands<Reach::Frame, Reach::Frame, Reach::Frame>;
+using FromFixed = Operands<Reach::Frame, Reach::Fixed, Reach::Frame>;
+using IntoFixed = Operands<Reach::Fixed, Reach::Frame, Reach::Frame>;
+using Anywhere = Operands<Reach::Anywhere, Reach::Anywhere, Reach::Anywhere>;
 
 // Leaving a block
 
-/// Enters the frame that the steps since a PrepareCall have been filling.
-inline void enterFrame(ExecutionContext& context, const Progress::Call& call) {
-    context.prepareCall(call.position);
-    context.usedSize = call.usedSize;
-    for (const Word offset : call.references)
-        context.references.pending.push(offset);
+inline void goOn(const Exit& exit, const Block* next, RunState& state, Address frame) {
+    if (next && next->canRun(state, frame)) [[likely]]
+        return next->steps[0].run(next->steps.data(), frame);
+    state.stoppedAt = &exit;
 }
 
-/// Slow path: tells the context all that it has not been told.
-void stopAt(const Progress& progress, RunState& state);
-
-inline void account(const Progress& progress, RunState& state) {
-    state.budget -= progress.counted;
-    state.context->usedSize = progress.usedSize.given(state.context->usedSize);
-}
-
-ORVO_RUNNER takeExit(const Step* step) {
+ORVO_RUNNER takeExit(const Step* step, Address frame) {
     RunState& state = *step->state;
-    account(step->exit->progress, state);
-    const Block* next = step->exit->next->get();
-    if (!next || !next->canRun(state)) [[unlikely]]
-        return stopAt(step->exit->progress, state);
-    next->steps[0].run(next->steps.data());
+    const Exit& exit = *step->exit;
+    state.budget -= exit.progress.counted;
+    state.usedSize = exit.progress.usedSize.given(state.usedSize);
+    goOn(exit, exit.next, state, frame);
 }
 
-/// Runs one action, or several steps' actions without the jumps between them.
-template <Action First, Action... Rest>
-[[gnu::flatten]] ORVO_RUNNER run(const Step* step) {
-    if (!First(*step)) return takeExit(step);
-    if constexpr (sizeof...(Rest) != 0) {
-        run<Rest...>(step + 1);
-    } else {
-        step[1].run(step + 1);
-    }
-}
+/// A call is three steps, of which only the first runs. It has the entry and the landing as its
+/// operands and the caller's used size as its value. The exits of the other two lead into the
+/// callee and back out of it.
+struct CallSteps {
+    static const Exit& into(const Step* call) { return *call[1].exit; }
+    static const Exit& back(const Step* call) { return *call[2].exit; }
+};
 
-/// After a call or a return: goes on at `position`, in the frame that is now current.
-inline void changeFrame(const Step* step, Word position) {
+ORVO_RUNNER call(const Step* step, Address frame) {
     RunState& state = *step->state;
-    ExecutionContext& context = *state.context;
-    state.frame = context.frameBase();
-    state.frameRoom = context.frameRoom();
-    state.references = (state.references & kGlobalReferences) |
-                       maskOf(context.frameReferences(), context.frameAreaLimit());
-    const Block* next = state.blocks[position].get();
-    if (!next || !next->canRun(state)) [[unlikely]]
-        return context.image.continueAt(position, step->exit->progress.position);
-    next->steps[0].run(next->steps.data());
+    const auto entry = load<Word>(step->first.address());
+    const Exit& exit = CallSteps::into(step);
+    const bool isLinked = exit.next && exit.next->position == entry;
+    if (state.callDepth == state.callLimit ||
+        (!isLinked && entry >= state.context->image.program().size())) [[unlikely]]
+        return takeExit(step, frame);
+
+    state.calls[state.callDepth++] = {step, load<Word>(step->second.address())};
+    state.position = entry;
+    state.budget -= exit.progress.counted;
+    state.usedSize = exit.progress.usedSize.added;
+    state.frame = frame + step->value;
+    goOn(exit, isLinked ? exit.next : nullptr, state, state.frame);
 }
 
-/// first: the entry, second: the landing, value: the return position.
-[[gnu::flatten]] ORVO_RUNNER call(const Step* step) {
+/// A frame that the context knows of is left by the general interpreter.
+ORVO_RUNNER returnFromCall(const Step* step, Address frame) {
     RunState& state = *step->state;
-    ExecutionContext& context = *state.context;
-    const auto entry = valueAt<Word>(step->first);
-    if (entry >= context.image.program().size() || !context.canCall()) [[unlikely]]
-        return takeExit(step);
-    account(step->exit->progress, state);
-    enterFrame(context, *step->exit->progress.call);
-    context.beginCall(step->value, valueAt<Word>(step->second), state.switchLocks);
-    changeFrame(step, entry);
-}
+    if (state.callDepth == 0) [[unlikely]]
+        return takeExit(step, frame);
 
-[[gnu::flatten]] ORVO_RUNNER returnFromCall(const Step* step) {
-    RunState& state = *step->state;
-    ExecutionContext& context = *state.context;
-    if (!context.hasFrame() || context.topFrame().returnedReference ||
-        context.returnPositions.top() >= context.image.program().size()) [[unlikely]]
-        return takeExit(step);
+    const Step* call = state.calls[--state.callDepth].step;
+    const Exit& exit = CallSteps::back(call);
+    state.position = step->exit->progress.position;
     state.budget -= step->exit->progress.counted + 1;
-    context.leaveFrame();
-    changeFrame(step, context.returnPositions.pop());
+    state.usedSize = call->value;
+    state.frame = frame - call->value;
+    goOn(exit, exit.next, state, state.frame);
 }
 
-// Values. `first` is what is written.
+template <class Action, class At>
+ORVO_RUNNER run(const Step* step, Address frame) {
+    if (!Action::act(At{*step, frame})) return takeExit(step, frame);
+    step[1].run(step + 1, frame);
+}
+
+/// Two steps without the jump between them.
+template <class Leading, class LeadingAt, class Action, class At>
+ORVO_RUNNER runBoth(const Step* step, Address frame) {
+    if (!Leading::act(LeadingAt{*step, frame})) return takeExit(step, frame);
+    if (!Action::act(At{step[1], frame})) return takeExit(step + 1, frame);
+    step[2].run(step + 2, frame);
+}
+
+// Values
 
 template <Word Size>
-bool move(const Step& step) {
-    const Address from = step.second.address();
-    if constexpr (Size == sizeof(double)) {
-        // In one piece: the processor cannot forward two halves to a later load of the whole.
-        _mm_storeu_si64(step.first.address(), _mm_loadu_si64(from));
-    } else {
-        store(step.first.address(), load<std::array<Byte, Size>>(from));
+struct Move {
+    static bool act(auto at) {
+        if constexpr (Size == sizeof(double)) {
+            // In one piece: the processor cannot forward two halves to a later load of the whole.
+            _mm_storeu_si64(at.first(), _mm_loadu_si64(at.second()));
+        } else {
+            store(at.first(), load<std::array<Byte, Size>>(at.second()));
+        }
+        return true;
     }
-    return true;
-}
+};
 
-inline bool moveBytes(const Step& step) {
-    std::memmove(step.first.address(), step.second.address(), step.value);
-    return true;
-}
+struct MoveBytes {
+    static bool act(auto at) { return std::memmove(at.first(), at.second(), at.step.value), true; }
+};
 
-inline bool moveAddress(const Step& step) {
-    store(step.first.address(), step.second.address());
-    return true;
-}
+struct SetULongRegister {
+    static bool act(auto at) { return at.context().ulongRegister = load<Word>(at.first()), true; }
+};
+
+struct MoveAddress {
+    static bool act(auto at) { return store(at.first(), at.second()), true; }
+};
 
 template <class To, class From>
-bool convert(const Step& step) {
-    store(step.first.address(), convertNumber<To>(valueAt<From>(step.second)));
-    return true;
-}
+struct Convert {
+    static bool act(auto at) {
+        return store(at.first(), convertNumber<To>(load<From>(at.second()))), true;
+    }
+};
 
 template <class T, const auto& Rule>
-bool operate(const Step& step) {
-    return applyRule(Rule, step.first.address(), valueAt<T>(step.second));
-}
+struct Operate {
+    static bool act(auto at) { return applyRule(Rule, at.first(), load<T>(at.second())); }
+};
 
-/// Stores whether `second` and `third` stand in the relation, and exits if that is `value`.
+/// Stores whether `third` stands in the relation to `second`, and exits if that is `value`.
 template <class T, class Relation>
-bool compare(const Step& step) {
-    const Byte holds = Relation{}(valueAt<T>(step.second), valueAt<T>(step.third));
-    const Word exitsOn = step.value;
-    store(step.first.address(), holds);
-    return holds != exitsOn;
-}
+struct Compare {
+    static bool act(auto at) {
+        Byte holds = 0;
+        if constexpr (std::same_as<T, String>) {
+            const auto* left = load<String*>(at.third());
+            const auto* right = load<String*>(at.second());
+            holds = Relation{}(*left, *right);
+        } else {
+            holds = Relation{}(load<T>(at.third()), load<T>(at.second()));
+        }
+        store(at.first(), holds);
+        return holds != at.step.value;
+    }
+};
+
+struct AreNotNull {
+    static bool act(auto at) { return load<Word>(at.first()) != 0 && load<Word>(at.second()) != 0; }
+};
+
+/// A text rule that fails has had no effect, and the general interpreter will meet the same.
+template <auto Rule>
+struct Text {
+    static bool act(auto at) try {
+        if constexpr (std::invocable<decltype(Rule), Address, Address, ConversionCode>) {
+            Rule(at.first(), at.second(), static_cast<ConversionCode>(at.step.value));
+            return true;
+        } else {
+            return Rule(at.first(), at.second(), at.third());
+        }
+    } catch (...) {
+        return false;
+    }
+};
+
+/// A string with the text at `second`, for the variable at offset `value`. Only a frame that the
+/// context knows of can own one.
+struct NewOwnedString {
+    static bool act(auto at) try {
+        if (at.step.state->callDepth != 0) return false;
+        at.context().storeOwned({at.step.value}, at.first(),
+                                std::make_unique<String>(asText(at.second())));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+};
 
 // Branches and loops
 
-template <bool ExitsOn>
-bool branch(const Step& step) {
-    return (valueAt<Byte>(step.first) != 0) != ExitsOn;
-}
-
-/// Stays in the block only for the round that ends the loop, which the next step leaves to the
-/// general interpreter.
-template <bool ResetsUsedSize>
-bool countDown(const Step& step) {
-    ExecutionContext& context = *step.state->context;
-    if (!context.loopRepeats()) return true;
-    context.decrementLoop();
-    if constexpr (ResetsUsedSize) context.usedSize = context.loopSizeMark;
-    return false;
-}
-
-// Frames. These find the used size of their instruction in their exit.
-
 inline Word usedSizeAt(const Step& step) {
-    return step.exit->progress.usedSize.given(step.state->context->usedSize);
+    return step.exit->progress.usedSize.given(step.state->usedSize);
 }
 
-/// value: how far into the new frame the arguments reach.
-inline bool placeCallee(const Step& step) {
-    RunState& state = *step.state;
-    const Word usedSize = usedSizeAt(step);
-    if (!state.context->canEnterFrame(usedSize) || step.value > state.frameRoom - usedSize)
+template <bool ExitsOn>
+struct Branch {
+    static bool act(auto at) { return (*at.first() != 0) != ExitsOn; }
+};
+
+struct PushLoopCounter {
+    static bool act(auto at) {
+        FlatStack<Word>& counters = at.context().loopCounters;
+        return counters.size() != counters.capacity() && (counters.push(at.step.value), true);
+    }
+};
+
+struct HasLoopCounter {
+    static bool act(auto at) { return !at.context().loopCounters.empty(); }
+};
+
+struct LoadLoopCounter {
+    static bool act(auto at) { return store(at.first(), at.context().loopCounters.back()), true; }
+};
+
+struct MarkUsedSize {
+    static bool act(auto at) { return at.context().loopSizeMark = usedSizeAt(at.step), true; }
+};
+
+/// Exits to repeat the loop.
+template <bool ResetsUsedSize>
+struct LoopStep {
+    static bool act(auto at) {
+        if (!at.context().decrementLoop()) return true;
+        if (ResetsUsedSize) at.step.state->usedSize = at.context().loopSizeMark;
         return false;
-    state.callee = state.frame + usedSize;
-    return true;
-}
+    }
+};
 
-inline bool saveFrame(const Step& step) {
-    ExecutionContext& context = *step.state->context;
-    context.save(context.frameSnapshot);
-    context.frameSnapshot.usedSize = usedSizeAt(step);
-    return true;
-}
+// Frame snapshots
 
-inline bool restoreFrame(const Step& step) {
-    ExecutionContext& context = *step.state->context;
-    const auto& restored = context.frameSnapshot.references;
-    if ((maskOf(restored, context.frameAreaLimit()) & ~step.state->references) != 0) return false;
-    context.restore(context.frameSnapshot);
-    return true;
-}
+struct SaveSnapshot {
+    static bool act(auto at) {
+        const Progress& progress = at.step.exit->progress;
+        FrameSnapshot& snapshot = at.context().frameSnapshot;
+        if (snapshot.references.capacity() < progress.headReferences.size()) return false;
+        snapshot.usedSize = usedSizeAt(at.step);
+        if (snapshot.references != progress.headReferences)
+            snapshot.references = progress.headReferences;
+        return true;
+    }
+};
 
-/// value: the slot's offset.
-inline bool addReference(const Step& step) {
-    ExecutionContext& context = *step.state->context;
-    context.references.addToHead(step.value);
-    step.state->references |= maskOf(step.value, context.frameAreaLimit());
-    return true;
-}
+/// `value` points to the Progress that the block counts on afterwards.
+struct RestoreSnapshot {
+    static bool act(auto at) {
+        FrameSnapshot& snapshot = at.context().frameSnapshot;
+        if (snapshot.references != pointerFrom<Progress>(at.step.value)->headReferences)
+            return false;
+        at.step.state->usedSize = snapshot.usedSize;
+        snapshot.references.clear();
+        return true;
+    }
+};
 
 // Addresses. `first` is the cell that receives one, and `second` is where it starts from.
 
-enum class SlotKind { Frame, Global, Absolute };
-
-/// Follows the slot at offset `value` if it is a reference. One that is not is its own variable,
-/// unless the block counts on a reference.
-template <SlotKind Kind, bool MustBeReference>
-bool resolve(const Step& step) {
-    const ExecutionContext& context = *step.state->context;
-    const bool isReference =
-        Kind == SlotKind::Frame
-            ? ReferenceSets::holds(context.frameReferences(), step.value)
-            : context.isBlockReference({step.value, Kind == SlotKind::Absolute});
-    const Address slot = step.second.address();
-    store(step.first.address(), isReference ? load<Address>(slot) : slot);
-    return isReference || !MustBeReference;
-}
-
 /// Whether `value` bytes at `first` lie inside the area.
 template <Place::Area Area>
-bool fitsArea(const Step& step) {
-    return step.state->context->fits({step.first.address(), Area}, step.value);
-}
+struct FitsArea {
+    static bool act(auto at) { return at.context().fits({at.first(), Area}, at.step.value); }
+};
 
 /// Adds the index in `third` times `value`.
-inline bool addScaled(const Step& step) {
-    const Word distance = valueAt<Word>(step.third) * step.value;
-    store(step.first.address(), displaced(step.second.address(), distance));
-    return true;
-}
+struct AddScaled {
+    static bool act(auto at) {
+        return store(at.first(), displaced(at.second(), load<Word>(at.third()) * at.step.value)),
+               true;
+    }
+};
 
-inline bool enterArray(const Step& step) {
-    auto* array = valueAt<ArrayDescriptor*>(step.second);
-    if (!array) return false;
-    step.state->context->registers.firstArray = array;
-    store(step.first.address(), array->data.get());
-    return true;
-}
+struct EnterArrayData {
+    static bool act(auto at) {
+        auto* array = load<ArrayDescriptor*>(at.second());
+        if (!array) return false;
+        store(at.first(), array->data.get());
+        at.context().registers.firstArray = array;
+        return true;
+    }
+};
 
 /// Goes along the dimension `value` of the array entered last, by the index in `third`.
 template <bool IsFirstDimension>
-bool addArrayElement(const Step& step) {
-    const ArrayDescriptor& array = *step.state->context->registers.firstArray;
-    const Word distance =
-        array.elementOffset(valueAt<Word>(step.third), IsFirstDimension ? 0 : step.value);
-    store(step.first.address(), displaced(step.second.address(), distance));
-    return true;
-}
+struct AddArrayElement {
+    static bool act(auto at) {
+        const Word distance = at.context().registers.firstArray->elementOffset(
+            load<Word>(at.third()), IsFirstDimension ? 0 : at.step.value);
+        return store(at.first(), displaced(at.second(), distance)), true;
+    }
+};
 
 } // namespace orvo::fast

@@ -4,9 +4,8 @@
 
 namespace orvo::fast {
 
-/// Decodes the instructions from `position` on, up to one that jumps back, calls, returns or is
-/// better left to the general interpreter. `references` are the variables that may be reference
-/// slots. A block that would not pay is one that can never run.
-std::unique_ptr<Block> translate(RunState& state, Word position, ReferenceMask references);
+/// Decodes the instructions from the context's cursor on, up to one that jumps back, calls, returns
+/// or is better left to the general interpreter. Null when a block would not pay.
+std::unique_ptr<Block> translate(RunState& state);
 
 } // namespace orvo::fast

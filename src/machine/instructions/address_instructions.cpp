@@ -111,7 +111,8 @@ INSTRUCTION(Opcode::PassPendingPointer) {
 
 INSTRUCTION(Opcode::BindRecord) {
     const RecordOperands operands(code);
-    context.scopes.addItem(operands.record.offset != 0 ? operands.record.offset : ulongRegister_);
+    context.scopes.addItem(operands.record.offset != 0 ? operands.record.offset
+                                                       : context.ulongRegister);
     storeReferenceRecord(context, operands, context.pendingDistance(), 0);
     context.pendingScale = 0;
 }

@@ -26,7 +26,7 @@ INSTRUCTION(Opcode::RequireVersion) {
 }
 
 INSTRUCTION(Opcode::AllocateMemory) {
-    const Word frameSize = ulongRegister_ = code.read<Word>();
+    const Word frameSize = context.ulongRegister = code.read<Word>();
     const auto globalSize = code.read<Word>();
     // Only the first program of a run is the served one.
     context.allocateMemory(frameSize, globalSize, std::exchange(runMode_, RunMode::Ordinary));
@@ -133,7 +133,7 @@ INSTRUCTION(Opcode::CountDown) {
 }
 
 INSTRUCTION(Opcode::Ignore) {
-    ulongRegister_ = code.read<Word>();
+    context.ulongRegister = code.read<Word>();
 }
 
 INSTRUCTION(Opcode::PrepareCall) {
@@ -145,6 +145,7 @@ void Machine::beginCall(Word landing) {
     ExecutionContext& context = threadManager_.currentContext();
     threadManager_.unlockSwitching();
     context.beginCall(context.image.cursor(), landing, threadManager_.current().switchLocks);
+    debugger_.afterCall();
 }
 
 INSTRUCTION(Opcode::Call) {
@@ -170,6 +171,7 @@ INSTRUCTION(Opcode::Return) {
     context.image.jumpTo(context.returnPositions.pop());
     // Start-up code may go to its entry this way, with no frame to leave.
     if (context.hasFrame()) context.leaveFrame();
+    checkStep();
 }
 
 INSTRUCTION(Opcode::ReturnReference) {

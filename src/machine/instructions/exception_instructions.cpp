@@ -22,13 +22,15 @@ INSTRUCTION(Opcode::JumpIfException) {
 }
 
 INSTRUCTION(Opcode::PushHandler) {
-    ulongRegister_ = code.readTarget();
-    context.pushHandler(ScopeKind::Handler, ulongRegister_, threadManager_.current().switchLocks);
+    context.ulongRegister = code.readTarget();
+    context.pushHandler(ScopeKind::Handler, context.ulongRegister,
+                        threadManager_.current().switchLocks);
 }
 
 INSTRUCTION(Opcode::PushFinally) {
-    ulongRegister_ = code.readTarget();
-    context.pushHandler(ScopeKind::Finally, ulongRegister_, threadManager_.current().switchLocks);
+    context.ulongRegister = code.readTarget();
+    context.pushHandler(ScopeKind::Finally, context.ulongRegister,
+                        threadManager_.current().switchLocks);
 }
 
 INSTRUCTION(Opcode::PopHandler) {

@@ -344,6 +344,7 @@ void Machine::dispatchPendingEvent() {
     threadManager_.lockSwitching();
     context.enterCallScope(ScopeKind::Event, links.handlerFrame, thread.switchLocks);
     context.image.jumpTo(links.handlerEntry);
+    debugger_.afterCall();
 }
 
 INSTRUCTION(Opcode::EndEvent) {
@@ -351,6 +352,7 @@ INSTRUCTION(Opcode::EndEvent) {
     context.leaveFrame();
     threadManager_.unlockSwitching();
     threadManager_.closeDialogs();
+    checkStep();
 }
 
 } // namespace orvo

@@ -30,7 +30,7 @@ INSTRUCTION(Opcode::LoadConstant) {
     // Copied as bytes: on its way through a floating-point register a NaN could change.
     const auto constant = context.image.readBytes(numberSize(type));
     std::ranges::copy(constant, context.destinationAddress(variable, constant.size()));
-    if (type == TypeCode::ULong) ulongRegister_ = load<Word>(constant.data());
+    if (type == TypeCode::ULong) context.ulongRegister = load<Word>(constant.data());
     context.declare(declaredSize(type));
 }
 
@@ -42,13 +42,13 @@ INSTRUCTION(Opcode::LoadByte) {
 
 INSTRUCTION(Opcode::LoadWord) {
     const Operand variable = code.readVariable();
-    context.assign(variable, ulongRegister_ = code.read<Word>());
+    context.assign(variable, context.ulongRegister = code.read<Word>());
     context.usedSize += kWordSize;
 }
 
 INSTRUCTION(Opcode::LoadPairWord) {
     const Operand variable = code.readVariable();
-    context.assign(variable, ulongRegister_ = code.read<Word>());
+    context.assign(variable, context.ulongRegister = code.read<Word>());
     context.declare(sizeof(WordPair));
 }
 

@@ -72,6 +72,11 @@ OwnedBlock newArrayCell(std::vector<Word> dimensions, Word elementSize, Initiali
     return cell;
 }
 
+/// What the leak records know an object by: an array by its descriptor, and not by its cell.
+const void* leakKey(const OwnedBlock& object, bool isArrayCell) {
+    return isArrayCell ? load<const void*>(object.get()) : object.get();
+}
+
 void deleteValue(TypeCode type, const Byte* variable) {
     if (type == TypeCode::Array) delete load<ArrayDescriptor*>(variable);
     if (type == TypeCode::String) delete load<String*>(variable);
@@ -115,6 +120,7 @@ INSTRUCTION(Opcode::New) {
                             ? newArrayCell(std::move(dimensions), elementSize, initializer)
                         : isArray ? newFlatArray(size, elementSize, initializer, context)
                                   : newObject(size, initializer);
+    if (object) debugger_.recordAllocation(leakKey(object, hasDimensions));
     store(pointer, object.release());
 }
 
@@ -123,13 +129,15 @@ INSTRUCTION(Opcode::Delete) {
     const auto type = code.read<TypeCode>();
     if (type != TypeCode::Collection) {
         const OwnedBlock object(context.loadDestination<Address>(variable));
-        if (object) deleteValue(type, object.get());
-        return;
+        if (!object) return;
+        debugger_.recordRelease(leakKey(object, type == TypeCode::Array));
+        return deleteValue(type, object.get());
     }
     const std::unique_ptr<ObjectArray> slots(collectionSlots(context, variable));
     for (Word index = slots ? slots->count() : 0; index-- != 0;) {
         const OwnedBlock element(slots->elementAt(index));
         if (!element) return context.raise(ExceptionCode::CollectionIndexOutOfRange);
+        debugger_.recordRelease(element.get());
     }
 }
 

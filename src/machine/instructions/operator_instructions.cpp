@@ -4,6 +4,7 @@
 #include "machine/instructions/instruction.h"
 
 #include "machine/operators/operator_rules.h"
+#include "machine/operators/text_rules.h"
 
 #include <cmath>
 
@@ -86,9 +87,7 @@ INSTRUCTION(Opcode::Assign) {
     const TypedOperands operands = readTypedOperands(code, context, Resolve::SourceFirst);
     const auto [destination, source, types] = operands;
     if (types.first() == String) {
-        orvo::String& target = required(load<orvo::String*>(destination));
-        const char* text = textOf(source, types.second());
-        if (text && text != target.text()) target = text;
+        assignText(destination, source, types.second());
     } else if (types.first() == CharArray && types.second() == String) {
         const char* text = textOf(source, String);
         std::memmove(destination, text, std::strlen(text) + 1);
@@ -102,11 +101,9 @@ INSTRUCTION(Opcode::Assign) {
 INSTRUCTION(Opcode::Add) {
     const TypedOperands operands = readTypedOperands(code, context, Resolve::SourceFirst);
     const auto [destination, source, types] = operands;
-    if (types.first() != ConversionCode::String) {
-        apply(ArithmeticAssignHandler::addAssign, operands, context);
-    } else if (types.second() != ConversionCode::TextPointer) {
-        required(load<String*>(destination)) += textOf(source, types.second());
-    }
+    if (types.first() == ConversionCode::String)
+        return appendText(destination, source, types.second());
+    apply(ArithmeticAssignHandler::addAssign, operands, context);
 }
 
 INSTRUCTION(Opcode::Subtract) {

@@ -3,6 +3,7 @@
 #include "machine/instructions/instruction.h"
 
 #include "core/number_text.h"
+#include "machine/operators/text_rules.h"
 #include "net/console_input.h"
 #include "platform/local_time.h"
 
@@ -25,31 +26,31 @@ std::string timeText(const std::tm& time) {
 }
 
 void printValue(const Byte* value, TypeCode type) {
-    if (type == TypeCode::String) std::cout << required(load<String*>(value)).cText();
+    if (type == TypeCode::String) std::cout << stringIn(value).cText();
     writeNumber(std::cout, value, type);
+}
+
+void query(bool (*rule)(Address, Address, Address), Word argumentSize, Word resultSize,
+           OperandDecoder& code, ExecutionContext& context) {
+    const auto [first, second, third] = code.readThreeVariables();
+    const Address text = context.destinationAddress(first, kWordSize);
+    const Address argument = context.sourceAddress(second, argumentSize);
+    if (!rule(text, argument, context.destinationAddress(third, resultSize)))
+        context.raise(ExceptionCode::CollectionIndexOutOfRange);
 }
 
 } // namespace
 
 INSTRUCTION(SystemOp::FindText) {
-    const auto [text, pattern, index] = code.readThreeVariables();
-    const String& searched = context.destinationObject<String>(text);
-    context.assign(index, searched.find(context.sourceObject<String>(pattern)));
+    query(findText, kWordSize, kWordSize, code, context);
 }
 
 INSTRUCTION(SystemOp::FindChar) {
-    const auto [text, character, index] = code.readThreeVariables();
-    const String& searched = context.destinationObject<String>(text);
-    context.assign(index, searched.find(context.loadSource<char>(character)));
+    query(findChar, 1, kWordSize, code, context);
 }
 
 INSTRUCTION(SystemOp::GetChar) {
-    const auto [variable, position, character] = code.readThreeVariables();
-    const String& text = context.destinationObject<String>(variable);
-    const auto index = context.loadSource<Word>(position);
-    const Address result = context.destinationAddress(character, 1);
-    if (index > text.length()) return context.raise(ExceptionCode::CollectionIndexOutOfRange);
-    store(result, text.cText()[index]);
+    query(getChar, kWordSize, 1, code, context);
 }
 
 INSTRUCTION(SystemOp::SetChar) {
@@ -78,9 +79,8 @@ INSTRUCTION(SystemOp::ConvertText) {
     const Address destination = context.destinationAddress(to, parses ? size : kWordSize);
     const Address source = context.sourceAddress(from, parses ? kWordSize : size);
     if (size == 0) return;
-    if (parses)
-        return parseNumber(required(load<String*>(source)).cText(), destination, transfer.type());
-    required(load<String*>(destination)) = numberText(source, transfer.type()).c_str();
+    if (parses) return parseNumber(stringIn(source).cText(), destination, transfer.type());
+    stringIn(destination) = numberText(source, transfer.type()).c_str();
 }
 
 INSTRUCTION(SystemOp::Length) {
@@ -92,9 +92,10 @@ INSTRUCTION(SystemOp::Console) {
     const Operand variable = code.readVariable();
     const auto transfer = code.read<Transfer>();
     const Address value = context.destinationAddress(variable, variableSize(transfer));
+    if (transfer.type() == TypeCode::String) stringIn(value); // refuses a null one
+    if (debugger_.consoleTransfer(value, transfer)) return;
     if (transfer.isOutput()) return printValue(value, transfer.type());
 
-    if (transfer.type() == TypeCode::String) required(load<String*>(value));
     std::cout.flush(); // the prompt
     if (!startConsoleInput({transfer.type(), value, threadManager_.current().id,
                             threadManager_.workerReports()})) {

@@ -60,6 +60,7 @@ void Machine::callForked(Word entry, Word landing) {
     ExecutionContext& forked = threadManager_.currentContext();
     forked.returnPositions.push(position);
     forked.image.jumpTo(entry);
+    debugger_.afterCall();
 }
 
 INSTRUCTION(Opcode::CallForked) {
@@ -84,6 +85,7 @@ INSTRUCTION(Opcode::EndThread) {
     if (context.hasFrame()) context.leaveFrame();
     threadManager_.propagateException();
     endThread(threadManager_.current());
+    if (!result_) checkStep();
 }
 
 INSTRUCTION(Opcode::KillThread) {
@@ -210,6 +212,7 @@ INSTRUCTION(Opcode::EndMessage) {
         if (sender->state <= ThreadState::Yielding) threadManager_.wakeThread(*sender);
         context.handResultTo(reference, replySize, *sender->context);
     }
+    checkStep();
 
     const auto exception = context.leaveHandler();
     if (!exception) return;

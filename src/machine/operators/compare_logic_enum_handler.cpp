@@ -1,7 +1,6 @@
 #include "machine/operators/compare_logic_enum_handler.h"
 
-#include "core/string.h"
-#include "machine/program/faults.h"
+#include "machine/operators/text_rules.h"
 
 namespace orvo {
 namespace {
@@ -34,18 +33,6 @@ std::partial_ordering CompareLogicEnumHandler::compare(const Byte* first, const 
     if (isText(types.first()) && isText(types.second()))
         return std::strcmp(textOf(first, types.first()), textOf(second, types.second())) <=> 0;
     return loadNumber<double>(first, types.first()) <=> loadNumber<double>(second, types.second());
-}
-
-const char* textOf(const Byte* variable, ConversionCode type) {
-    switch (type) {
-    case ConversionCode::CharArray: return asText(variable);
-    case ConversionCode::String: return required(load<String*>(variable)).cText();
-    case ConversionCode::TextPointer: {
-        const char* text = load<const char*>(variable);
-        return text ? text : "";
-    }
-    default: return nullptr;
-    }
 }
 
 } // namespace orvo

@@ -32,7 +32,4 @@ private:
     RowTable enumTypes_;
 };
 
-/// The text of a character array, a string or a text pointer. Null for any other type.
-const char* textOf(const Byte* variable, ConversionCode type);
-
 } // namespace orvo

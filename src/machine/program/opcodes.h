@@ -4,6 +4,7 @@
 //
 // Operands, in stream order:  V a variable    T a code offset    X a text    D a double
 //                             1, 2, 4 an integer of that many bytes    ... more, by those before
+//                             W a word and a blank    L a line    N any byte, a name and a dot
 #pragma once
 
 #include "core/word.h"
@@ -182,9 +183,30 @@ namespace orvo {
     X(SetCollectionElement, 241, "V V 2",        "that slot of the first V := the second") \
     X(AddressCollectionElement, 242, "2",        "register := that slot of its collection") \
     X(CollectionIndex, 243, "V V",               "second V := the first V's index") \
+    X(Database, 251, "...",                      "the database group") \
     X(System, 252, "...",                        "the system group") \
     X(Gui, 253, "...",                           "the GUI group") \
     X(Debug, 254, "...",                         "the debugging statements")
+
+#define ORVO_DATABASE_OPS(X) \
+    X(CreateDatabase, 1, "V V",                  "first V := the id of a new connection of that kind") \
+    X(SetDatabaseHost, 2, "V V",                 "the newest connection's host and port") \
+    X(SetDatabaseUser, 3, "V V",                 "its user and password") \
+    X(OpenDatabase, 4, "V V",                    "its back end (local, remote or a proxy's address) and row limit") \
+    X(ConnectDatabase, 5, "V V",                 "log it in to the database that the first V names") \
+    X(CloseDatabase, 6, "V",                     "delete the connection with that id, unless an exception is active") \
+    X(SelectRows, 7, "V V",                      "run a select: id, statement") \
+    X(StoreResult, 8, "V",                       "take over the rows that it found") \
+    X(FetchRow, 9, "V V",                        "go to the next of them; second V := whether there is one") \
+    X(GetColumn, 10, "V V V V",                  "last V := a column of that row: id, type, column") \
+    X(SaveFrameState, 11, "",                    "as SaveFrame, with a memory of its own") \
+    X(RestoreFrameState, 12, "",                 "as RestoreFrame, from that memory") \
+    X(AddParameter, 13, "V V V",                 "add a value for the next statement: id, value, type") \
+    X(AddCondition, 14, "V V V",                 "the same for the earlier placeholders of the next update") \
+    X(InsertRow, 15, "V V",                      "insert the parameters as a row: id, table") \
+    X(RemoveRows, 16, "V V",                     "run a delete: id, statement") \
+    X(UpdateRows, 17, "V V",                     "run an update: id, statement") \
+    X(FreeResult, 18, "V",                       "drop the rows that are left")
 
 #define ORVO_SYSTEM_OPS(X) \
     X(FindText, 1, "V V V",                      "third V := where the second string begins in the first, or -1") \
@@ -231,12 +253,36 @@ namespace orvo {
     X(ChangeMenuItemState, 88, "V 1 2 ...",      "dialog, what to change, path") \
     X(SkipText, 98, "X",                         "nothing") \
     X(SkipNumber, 99, "2",                       "nothing")
+
+#define ORVO_DEBUG_OPS(X) \
+    X(SourceLine, 50, "4 L",                     "the run is at that line of that file, and may stop") \
+    X(StartModule, 51, "2",                      "not 0: this program needs a debugger") \
+    X(DescribeVariable, 52, "V W X",             "V has that name and type") \
+    X(DescribeType, 53, "W 4 2",                 "a new current type: name, word, code") \
+    X(DescribeMember, 54, "4 W X",               "a member of it: word, name, type") \
+    X(DescribePair, 55, "4 X",                   "a pair of it: word, type") \
+    X(DescribeMemberList, 56, "X",               "a new current type that is a list of fields") \
+    X(DescribeField, 57, "W X",                  "a field of it: name, type") \
+    X(DescribeNameList, 58, "4 X",               "a new current type that is a list of names: word, name") \
+    X(DescribeName, 59, "X",                     "one of its names") \
+    X(DescribeReference, 60, "W 2 X",            "a type that refers to another: name, code, the other") \
+    X(DescribeArray, 61, "W X",                  "an array type: element type, declaration") \
+    X(ForgetVariable, 62, "X",                   "the latest variable of that name goes out of scope") \
+    X(EnterFunction, 63, "N 4 L",                "a function begins: name, line, scope") \
+    X(AllocationSite, 64, "4 L",                 "the newest object was created at that line of that file") \
+    X(Assert, 65, "V",                           "stop when the byte at V is 0") \
+    X(DescribeFirst, 66, "X",                    "the first type that the current one refers to") \
+    X(DescribeSecond, 67, "X",                   "the second") \
+    X(DescribeItem, 68, "X",                     "one more of its item types") \
+    X(LeaveFunction, 69, "",                     "the function ends")
 // clang-format on
 
 #define ORVO_ENUMERATOR(name, code, operands, effect) name = (code),
 enum class Opcode : Byte { ORVO_OPCODES(ORVO_ENUMERATOR) };
+enum class DatabaseOp : Byte { ORVO_DATABASE_OPS(ORVO_ENUMERATOR) };
 enum class SystemOp : Byte { ORVO_SYSTEM_OPS(ORVO_ENUMERATOR) };
 enum class GuiOp : Byte { ORVO_GUI_OPS(ORVO_ENUMERATOR) };
+enum class DebugOp : Byte { ORVO_DEBUG_OPS(ORVO_ENUMERATOR) };
 #undef ORVO_ENUMERATOR
 
 /// What Copy does.

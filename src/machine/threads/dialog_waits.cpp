@@ -48,7 +48,8 @@ DialogStack* ThreadManager::dialogsWithTop(Word dialogId) {
 ThreadManager::Verdict ThreadManager::stepInDialog() {
     if (!hasDialogWork(*current_)) switchThread();
     if (!enterHandlerIfRaised()) return Verdict::Unhandled;
-    if (!waitsInDialog(*current_) || current_->switchLocks != 0) return Verdict::Fetch;
+    // The switch may have taken a thread that is in no dialog, or been cut short by a stop request.
+    if (!hasDialogWork(*current_) || current_->switchLocks != 0) return Verdict::Fetch;
 
     Dialog& dialog = *current_->dialogs.top();
     if (!dialog.hasPendingEvents()) dialog.postEvent(EventCode::Exception, 0);
@@ -73,16 +74,17 @@ void ThreadManager::pumpMessages() {
     }
 }
 
-bool ThreadManager::sleepInDialogs(platform::MessageWait::TimeOut timeOut) {
-    if (std::ranges::none_of(threads_, [](const auto& thread) { return waitsInDialog(*thread); }))
-        return false;
+bool ThreadManager::hasThreadInDialog() const {
+    return std::ranges::any_of(threads_, [](const auto& thread) { return waitsInDialog(*thread); });
+}
+
+void ThreadManager::sleepInDialogs(platform::MessageWait::TimeOut timeOut) {
     if (!messageWait_) {
         messageWait_ = std::make_shared<platform::MessageWait>();
         workerReports_->setListener([wait = messageWait_] { wait->interrupt(); });
     }
     if (!workerReports_->hasWakeup()) messageWait_->wait(timeOut);
     pumpMessages();
-    return true;
 }
 
 } // namespace orvo

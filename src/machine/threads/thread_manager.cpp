@@ -5,6 +5,9 @@
 namespace orvo {
 namespace {
 
+/// A stop request is only a word in the development environment's memory. It wakes nobody.
+constexpr std::chrono::milliseconds kStopPollInterval{10};
+
 /// Whether a switch that reaches the thread takes it.
 bool canRun(ThreadRecord& thread) {
     if (thread.state == ThreadState::Yielding) thread.state = ThreadState::Ready;
@@ -22,8 +25,9 @@ Word nextProcessWideId() {
     return next++;
 }
 
-ThreadManager::ThreadManager()
-    : current_(threads_.emplace_back(std::make_unique<ThreadRecord>(0)).get()) {}
+ThreadManager::ThreadManager(DebugHooks& debugger)
+    : debugger_(debugger),
+      current_(threads_.emplace_back(std::make_unique<ThreadRecord>(0)).get()) {}
 
 ThreadRecord* ThreadManager::find(ThreadId id) {
     const Word index = indexOf(id);
@@ -126,7 +130,7 @@ void ThreadManager::switchThread() {
 
 void ThreadManager::runNextFrom(Word start) {
     sliceCounter_ = kSliceLength;
-    for (;;) {
+    do {
         if (workerReports_->hasWakeup()) takeWakeup();
         const Word count = threads_.size();
         for (Word step = start; step < start + count; ++step) {
@@ -136,8 +140,20 @@ void ThreadManager::runNextFrom(Word start) {
                 (thread.state == ThreadState::InDialog && canLeaveDialogWait(thread)))
                 return makeCurrent(index);
         }
-        if (!sleepInDialogs()) workerReports_->waitForWakeup();
+    } while (sleep());
+}
+
+bool ThreadManager::sleep() {
+    platform::MessageWait::TimeOut timeOut;
+    if (debugger_.isLinked()) timeOut = kStopPollInterval;
+    if (hasThreadInDialog()) {
+        sleepInDialogs(timeOut);
+    } else if (timeOut) {
+        workerReports_->waitForWakeup(*timeOut);
+    } else {
+        workerReports_->waitForWakeup();
     }
+    return !debugger_.stopRequested();
 }
 
 void ThreadManager::takeWakeup() {

@@ -8,13 +8,14 @@ namespace orvo {
 
 /// Runs the green threads of one Machine in turn: in slices of 19 instructions, in the order of
 /// their creation. The current thread is always one that can run; when none can, a switch sleeps.
+/// Only a development environment's stop request ends that sleep early, and the run with it.
 class ThreadManager {
 public:
     enum class Verdict { Fetch, DialogEvent, Unhandled };
 
     static constexpr Word kSliceLength = 19;
 
-    ThreadManager();
+    explicit ThreadManager(DebugHooks& debugger);
 
     ThreadRecord& current() { return *current_; }
     ExecutionContext& currentContext() { return *current_->context; }
@@ -96,6 +97,8 @@ private:
     void switchThread();
     /// Makes the first thread that can run current, looking around the ring from `start`.
     void runNextFrom(Word start);
+    /// False when the run is to stop instead.
+    bool sleep();
     void takeWakeup();
     void makeCurrent(Word index);
     Word indexOf(ThreadId id) const;
@@ -105,10 +108,11 @@ private:
     /// Whether a switch takes a thread that is in its dialog. The next step then attends to it.
     bool canLeaveDialogWait(const ThreadRecord& thread);
     void pumpMessages();
-    /// Sleeps until a window message or a wake-up comes. False, at once, when no thread is in a
-    /// dialog.
-    bool sleepInDialogs(platform::MessageWait::TimeOut timeOut = std::nullopt);
+    bool hasThreadInDialog() const;
+    /// Until a window message or a wake-up comes.
+    void sleepInDialogs(platform::MessageWait::TimeOut timeOut);
 
+    DebugHooks& debugger_;
     Threads threads_; ///< by rising id
     ThreadRecord* current_;
     Word currentIndex_ = 0;

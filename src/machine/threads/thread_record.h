@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/database_connection.h"
 #include "gui/dialog_stack.h"
 #include "machine/threads/messages.h"
 
@@ -54,6 +55,7 @@ struct ThreadRecord {
     /// How many bytes of the handler's frame go back to the sender.
     Word replySize = 0;
 
+    DatabaseConnectionList databaseConnections;
     std::vector<WaitRecord> waitRecords;
     NativeCall nativeCall;
 

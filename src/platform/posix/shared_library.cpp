@@ -28,10 +28,10 @@ void* SharedLibrary::find(const char* name) const {
     return dlsym(handle_, name);
 }
 
-void keepOwnLibraryLoaded() {
-    Dl_info self{};
-    if (dladdr(reinterpret_cast<void*>(&keepOwnLibraryLoaded), &self) != 0)
-        dlopen(self.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+void keepLibraryLoaded(const void* inside) {
+    Dl_info library{};
+    if (dladdr(inside, &library) != 0)
+        dlopen(library.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 } // namespace orvo::platform

@@ -14,10 +14,10 @@ void* SharedLibrary::find(const char* name) const {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
 }
 
-void keepOwnLibraryLoaded() {
-    HMODULE self = nullptr;
+void keepLibraryLoaded(const void* inside) {
+    HMODULE library = nullptr;
     GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                       reinterpret_cast<LPCSTR>(&keepOwnLibraryLoaded), &self);
+                       static_cast<LPCSTR>(inside), &library);
 }
 
 } // namespace orvo::platform

@@ -1,0 +1,25 @@
+# The two definitions of the direct back end. Whatever links orvo_database links one of them too.
+add_library(orvo_without_mysql OBJECT database/variants/without_mysql.cpp)
+target_link_libraries(orvo_without_mysql PUBLIC orvo_database)
+
+find_path(MYSQL_INCLUDE_DIR mysql.h PATH_SUFFIXES mariadb mysql)
+find_library(MYSQL_LIBRARY NAMES mariadb mysqlclient mysql PATH_SUFFIXES mariadb mysql)
+if(MYSQL_INCLUDE_DIR AND MYSQL_LIBRARY)
+    set(HAS_MYSQL ON)
+    set(mysql_headers ${MYSQL_INCLUDE_DIR})
+elseif(NOT ORVO_EVERYTHING)
+    return()
+elseif(WIN32)
+    # With nothing to link it against, the back end is at least compiled, against Linux's headers.
+    find_path(MYSQL_HOST_INCLUDE_DIR mysql.h PATHS /usr/include/mariadb NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT MYSQL_HOST_INCLUDE_DIR)
+        return()
+    endif()
+    set(mysql_headers ${MYSQL_HOST_INCLUDE_DIR})
+else()
+    message(FATAL_ERROR "No 32-bit MySQL client library was found. Debian's is libmariadb-dev:i386.")
+endif()
+
+add_library(orvo_with_mysql OBJECT database/variants/with_mysql.cpp)
+target_include_directories(orvo_with_mysql SYSTEM PRIVATE ${mysql_headers})
+target_link_libraries(orvo_with_mysql PUBLIC orvo_database $<$<BOOL:${HAS_MYSQL}>:${MYSQL_LIBRARY}>)

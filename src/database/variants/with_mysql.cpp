@@ -1,0 +1,121 @@
+// The direct back end: the only code that sees the MySQL client library.
+
+#include "database/back_end.h"
+#include "platform/shared_library.h"
+
+#include <mysql.h>
+
+namespace orvo {
+namespace {
+
+/// In this character set every byte is one character. Any text is valid in it, and no byte can
+/// swallow the backslash or quote behind it, as it can in GBK or Shift JIS.
+constexpr const char* kCharacterSet = "latin1";
+
+/// The server modes in which a double-quoted text is a name, or a backslash no escape, and the
+/// modes that bring those back.
+constexpr const char* kUnsafeModes[] = {
+    "NO_BACKSLASH_ESCAPES", "ANSI_QUOTES", "ANSI", "DB2", "MAXDB", "MSSQL", "ORACLE", "POSTGRESQL"};
+
+/// Makes the server read literals the way that parameters are written, however it is configured.
+/// It may have ignored the character set of the login, so that is named again.
+std::string sessionSetUp() {
+    std::string modes = "concat(',', @@sql_mode, ',')";
+    for (const char* mode : kUnsafeModes)
+        modes = "replace(" + modes + ", '," + mode + ",', ',')";
+    return std::string("set names ") + kCharacterSet + ", sql_mode = trim(',' from " + modes + ")";
+}
+
+/// The client library must be started by one thread alone. It is never ended, since it cannot be
+/// started twice and the host may be using it too. It stays loaded instead, so that loading the
+/// machine again finds what the start allocated.
+bool startClientLibrary() {
+    static const bool isStarted = [] {
+        platform::keepLibraryLoaded(mysql_get_client_info());
+        return mysql_library_init(0, nullptr, nullptr) == 0;
+    }();
+    return isStarted;
+}
+
+class MySqlConnection final : public BackEnd {
+public:
+    bool init() override {
+        freeResult();
+        handle_.reset(startClientLibrary() ? mysql_init(nullptr) : nullptr);
+        // Neither a statement nor a server may read this computer's files.
+        const unsigned loadsLocalFiles = 0;
+        // Otherwise "localhost" would ignore the port for a local socket, on which a server lets
+        // the clients of a proxy in as the proxy's own account.
+        const unsigned protocol = MYSQL_PROTOCOL_TCP;
+        return handle_ && setOption(MYSQL_OPT_LOCAL_INFILE, &loadsLocalFiles) &&
+               setOption(MYSQL_OPT_PROTOCOL, &protocol) &&
+               setOption(MYSQL_SET_CHARSET_NAME, kCharacterSet);
+    }
+
+    bool connect(const Login& login) override {
+        if (mysql_real_connect(handle_.get(), login.host.c_str(), login.user.c_str(),
+                               login.password.c_str(), login.database.c_str(), login.port, nullptr,
+                               0) &&
+            runStatement(sessionSetUp())) {
+            return true;
+        }
+        handle_.reset();
+        return false;
+    }
+
+    bool runStatement(std::string_view statement) override {
+        return handle_ && mysql_real_query(handle_.get(), statement.data(), statement.size()) == 0;
+    }
+
+    bool storeResult() override {
+        freeResult();
+        if (handle_) result_.reset(mysql_store_result(handle_.get()));
+        return result_ != nullptr;
+    }
+
+    void freeResult() override {
+        row_ = nullptr;
+        result_.reset();
+    }
+
+    ReadResult fetch() override {
+        if (result_) row_ = mysql_fetch_row(result_.get());
+        if (row_) return ReadResult::Read;
+        freeResult();
+        return ReadResult::Nothing;
+    }
+
+    bool endRun() override {
+        row_ = nullptr;
+        return true;
+    }
+
+    ReadResult getColumn(TypeCode, std::int16_t column, std::string& text) override {
+        const bool exists = row_ && static_cast<unsigned>(column) < mysql_num_fields(result_.get());
+        text = exists && row_[column] ? row_[column] : "";
+        return ReadResult::Read;
+    }
+
+private:
+    struct Release {
+        void operator()(MYSQL* handle) const { mysql_close(handle); }
+        void operator()(MYSQL_RES* result) const { mysql_free_result(result); }
+    };
+
+    bool setOption(mysql_option option, const void* value) {
+        return mysql_options(handle_.get(), option, value) == 0;
+    }
+
+    std::unique_ptr<MYSQL, Release> handle_;
+    std::unique_ptr<MYSQL_RES, Release> result_;
+    /// Points into `result_`.
+    MYSQL_ROW row_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<BackEnd> makeDirectBackEnd() {
+    return std::make_unique<MySqlConnection>();
+}
+
+} // namespace orvo
