@@ -121,11 +121,12 @@ TEST(Interaction, GroupsKeepTheirStatesAndShowThem) {
                }));
     });
     const auto looksAlike = [&](int first, int second, int width) {
-        const auto middle = [&](int control) {
+        // The group box runs through the upper half of the first.
+        const auto lowerHalf = [&](int control) {
             const Area area = onScreen(control, width);
             return user.look({area.x, area.y + 12, width, 12});
         };
-        return middle(first) == middle(second);
+        return lowerHalf(first) == lowerHalf(second);
     };
     const auto shows = [&](int control, int channel) {
         return std::ranges::any_of(user.look(onScreen(control, 200)), [&](Word pixel) {
@@ -171,7 +172,8 @@ TEST(Interaction, AComboBoxIsChosenFromAndTypedInto) {
     user.expect(clickRow(1, 200), "15:10001 16:10001 ");
     user.expect(click(150, secondItem), "7:10001 1 16:10001 ");
     user.expect(clickRow(1, 100) + keys("Down"), "15:10001 7:10001 2 16:10001 ");
-    user.expect(clickRow(1, 150) + keys("x Tab"), "15:10001 15:10001 16:10001 9:10000 -1 ");
+    user.expect(clickRow(1, 150) + keys("x y Tab"),
+                "15:10001 15:10001 15:10001 16:10001 9:10000 -1 ");
     user.perform(keys("alt+F4"));
     EXPECT_EQ(user.finish(), printed("2:0 "));
 }

@@ -79,16 +79,18 @@ void User::disconnectWindows() {
 }
 
 std::vector<Word> User::look(Area area) {
-    constexpr Word kHeaderSize = 0, kBytesPerLine = 12, kColourCount = 19, kColourSize = 12;
+    constexpr Word kHeaderSize = 0, kBitsPerPixel = 11, kBytesPerLine = 12, kColourCount = 19,
+                   kColourSize = 12;
     run("xwd -root -silent -out screen.xwd");
     const std::string dump = readFile("screen.xwd");
     const Word start =
         headerField(dump, kHeaderSize) + headerField(dump, kColourCount) * kColourSize;
+    const Word pixelSize = headerField(dump, kBitsPerPixel) / 8;
     std::vector<Word> pixels;
     for (int y = area.y; y < area.y + area.height; ++y) {
         const Word line = start + y * headerField(dump, kBytesPerLine);
         for (int x = area.x; x < area.x + area.width; ++x)
-            pixels.push_back(load<Word>(&dump.at(line + x * kWordSize)) & 0xFFFFFF);
+            pixels.push_back(load<Word>(&dump.at(line + x * pixelSize)) & 0xFFFFFF);
     }
     return pixels;
 }

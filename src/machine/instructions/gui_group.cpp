@@ -118,7 +118,7 @@ String** comboItemAt(const Control* control, std::int32_t index) {
 
 INSTRUCTION(GuiOp::StoreWord) {
     const Operand variable = code.readVariable();
-    context.assign(variable, ulongRegister_ = code.read<Word>());
+    context.assign(variable, context.ulongRegister = code.read<Word>());
     context.usedSize += kWordSize;
 }
 
@@ -146,7 +146,7 @@ INSTRUCTION(GuiOp::DefineProperty) {
 }
 
 INSTRUCTION(GuiOp::DefineWideProperty) {
-    newest(controlDefinitions_).addWideProperty(ulongRegister_ = code.read<Word>());
+    newest(controlDefinitions_).addWideProperty(context.ulongRegister = code.read<Word>());
 }
 
 INSTRUCTION(GuiOp::BuildDialog) {
