@@ -113,7 +113,7 @@ TEST(Interaction, GroupsKeepTheirStatesAndShowThem) {
             d.define(FirstCheckBox, row(4), "Green", {{StyleFlags, 8}, {Checked, 1}});
             d.define(CheckBox, row(5), "Plain", {{StyleFlags, 12}, {CheckableTabPosition, 2}});
             d.define(StaticText, row(6), "Red", {{StyleFlags, 17}});
-            d.define(GroupBox, {2, 0, 280, 200});
+            d.define(GroupBox, {2, 84, 280, 120});
         };
         d.open("Main", kMain, construction, logged(p, d, [&] {
                    for (int button = 1; button <= 5; ++button)
@@ -121,12 +121,7 @@ TEST(Interaction, GroupsKeepTheirStatesAndShowThem) {
                }));
     });
     const auto looksAlike = [&](int first, int second, int width) {
-        // The group box runs through the upper half of the first.
-        const auto lowerHalf = [&](int control) {
-            const Area area = onScreen(control, width);
-            return user.look({area.x, area.y + 12, width, 12});
-        };
-        return lowerHalf(first) == lowerHalf(second);
+        return user.look(onScreen(first, width)) == user.look(onScreen(second, width));
     };
     const auto shows = [&](int control, int channel) {
         return std::ranges::any_of(user.look(onScreen(control, 200)), [&](Word pixel) {

@@ -1,6 +1,8 @@
-// Programs on an X display that is not there, or goes away.
+// What only X has: a display that is not there or goes away, and a window manager.
 
 #include "support/user.h"
+
+#include <X11/Xlib.h>
 
 #include <cstdlib>
 
@@ -32,6 +34,28 @@ TEST(Display, OnlyAWindowNeedsOne) {
     EXPECT_THAT(run(kDialog), failedWith("there is no display"));
     EXPECT_THAT(run(kMessageBox), failedWith("there is no display"));
     setenv("DISPLAY", display.c_str(), true);
+}
+
+TEST(Display, AWindowManagerCanCloseTheDialogThatHasTheKeyboard) {
+    Session user(kDialog);
+    user.expect("1:0 ");
+    const std::unique_ptr<Display, int (*)(Display*)> manager(XOpenDisplay(nullptr), XCloseDisplay);
+    XEvent request{};
+    waitUntil(
+        [&] {
+            int revertTo = 0;
+            XGetInputFocus(manager.get(), &request.xclient.window, &revertTo);
+            return request.xclient.window > PointerRoot;
+        },
+        "keyboard focus");
+    request.xclient.type = ClientMessage;
+    request.xclient.message_type = XInternAtom(manager.get(), "WM_PROTOCOLS", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] =
+        static_cast<long>(XInternAtom(manager.get(), "WM_DELETE_WINDOW", False));
+    XSendEvent(manager.get(), request.xclient.window, False, NoEventMask, &request);
+    XFlush(manager.get());
+    EXPECT_EQ(user.finish(), printed("2:0 "));
 }
 
 TEST(Display, ItsLossEndsAWaitInADialog) {

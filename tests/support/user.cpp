@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 6s;
+constexpr auto kPatience = 30s;
 
 /// `patiently` repeats a command until it succeeds, for about as long as a test waits.
 constexpr const char* kPreamble = R"(

@@ -78,6 +78,8 @@ HWND CreateWindowExA(DWORD, const char* className, const char* name, DWORD style
 BOOL DestroyWindow(HWND window) {
     if (!isFrame(window)) return FALSE;
     const DisplayLock lock;
+    // The control that has the focus reports its loss while the window still listens.
+    if (IsChild(window, Frame::focus())) Frame::setFocus(&Pane::of(window));
     Pane::of(window).receive(WM_DESTROY, 0, 0);
     delete &Pane::of(window);
     --classWindowCount;
