@@ -72,8 +72,27 @@ std::string serveDownload(const Request& request) {
     return sent ? "sent" : "broken off";
 }
 
+std::string resultText(int result) {
+    return "result " + std::to_string(result);
+}
+
+std::string serveRemoteCall(const Request& request) {
+    const auto path = servedFile(request.name);
+    if (!path) return refuse(request, "no such program");
+    const bool isOurs = request.letter.front() == kByteOrderLetter;
+    void* machine = nullptr;
+    const int result = lineRemoteCall(path->string().c_str(), request.socket,
+                                      isOurs ? 0 : ORVO_OTHER_BYTE_ORDER, &machine);
+    if (result == 0) RemoteCallEndCleanup(machine);
+    return resultText(result);
+}
+
+std::string serveTravel(const Request& request) {
+    return resultText(TravelRemoteCommand(request.socket));
+}
+
 std::string serveDatabase(const Request& request) {
-    return "result " + std::to_string(DatabaseProxyServer(request.socket));
+    return resultText(DatabaseProxyServer(request.socket));
 }
 
 struct Service {
@@ -85,6 +104,8 @@ struct Service {
 constexpr Service kServices[] = {
     {"Database", serveDatabase},
     {"Local", serveDownload},
+    {"Remote", serveRemoteCall},
+    {"Travel", serveTravel},
 };
 
 std::string dispatch(OrvoSocket socket, const std::string& line) {

@@ -1,7 +1,8 @@
 # Sourced by the project's commands: what they need, and how to get it.
 
 BUILD_PACKAGES=(cmake ninja-build g++-multilib libfltk1.3-dev:i386)
-TEST_PACKAGES=(googletest clang-format iproute2 xvfb xauth xdotool x11-apps)
+NETWORK_PACKAGES=(iproute2)
+TEST_PACKAGES=("${NETWORK_PACKAGES[@]}" googletest clang-format xvfb xauth xdotool x11-apps)
 DATABASE_PACKAGES=(libmariadb-dev:i386 mariadb-server-core mariadb-client-core)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix wine wine32:i386)
 
@@ -27,4 +28,17 @@ need() {
         "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
             apt-get install -qy --no-install-recommends "${missing[@]}"
     } </dev/null >&2
+}
+
+# build_for_running TARGET...: builds Linux targets without needing what only the tests need. Silent
+# when there is nothing to do.
+build_for_running() {
+    local source
+    source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    need "${BUILD_PACKAGES[@]}"
+    if [[ ! -f $source/build/linux/build.ninja ]]; then
+        echo "== Configuring" >&2
+        cmake -S "$source" --preset linux -DORVO_EVERYTHING=OFF --log-level=WARNING >/dev/null
+    fi
+    ninja -C "$source/build/linux" "$@" | sed -uE '/^ninja: (Entering|no work)|Re-checking/d' >&2
 }

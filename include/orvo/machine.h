@@ -43,6 +43,29 @@ ORVO_API int lineExecute(const char* path, const char* entryName, char** argumen
 ORVO_API int lineArgExecute(const char* path, const char* entryName, char** argumentVector,
                             const char* argumentText);
 
+/* The rest is for a service host, which has greeted a client on TCP port 1011 and read its request.
+ * Whoever reaches these functions runs code with the host's rights. Every variant has them. */
+
+/* A flag of lineRemoteCall: the request's byte-order letter is not "L". */
+#define ORVO_OTHER_BYTE_ORDER 0x40
+
+/* Serves "Remote": starts the program at `path` and runs its entries as the caller asks, until the
+ * caller ends it. Then the result is 0, and `*machine` must be given to RemoteCallEndCleanup.
+ * After any other result `*machine` must not be used:
+ *   10, 11      the file cannot be opened, or read
+ *   12, 13, 14  it is corrupt, has no entries, or has another version
+ *   16          its start-up code did not come to wait for calls
+ *   17          it has no entry of the name asked for
+ *   18          it ran to its end inside an entry
+ *   100 to 122  the conversation broke off at that step
+ *   otherwise   the OrvoResult with which an entry failed */
+ORVO_API int lineRemoteCall(const char* path, OrvoSocket socket, uint32_t flags, void** machine);
+ORVO_API void RemoteCallEndCleanup(void* machine);
+
+/* Serves "Travel": receives a thread and runs it. Returns the OrvoResult of that run; or -1 when a
+ * send failed, -2 when a receive failed or brought nonsense, and -3 when memory ran out. */
+ORVO_API int TravelRemoteCommand(OrvoSocket socket);
+
 /* How the service of a database client ended. */
 enum OrvoProxyResult {
     ORVO_PROXY_CLOSED = 0, /* the client took its leave */

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "machine/context/travel.h"
 #include "machine/file_table.h"
 #include "machine/modules/instance_registry.h"
 #include "machine/operators/compare_logic_enum_handler.h"
 #include "machine/program/opcodes.h"
 #include "machine/threads/thread_manager.h"
+#include "net/channels.h"
+#include "net/servers.h"
 
 namespace orvo {
+
+struct Traveller;
 
 /// One running program, with all its threads and modules. Only the host thread that calls `run`
 /// may use it.
@@ -23,6 +28,18 @@ public:
     DebugHooks& debugger() { return debugger_; }
     /// Starts debugging the current context. Only the debugging build has it.
     void createDebugState();
+
+    // For another computer: guest_programs.cpp
+
+    /// Reads a program file whose entries are to be called remotely.
+    RunResult loadServedProgram(const char* path, EntryPointList& entries);
+    /// Runs an entry of a program that waits for a remote call.
+    RunResult runEntry(Word codeOffset, const std::vector<Address>& arguments);
+    /// Where the result of that entry points to strings and enumeration values.
+    std::vector<ItemOffset> takeRemoteOutItems() { return std::exchange(remoteOutItems_, {}); }
+    /// Runs the rest of such a program.
+    RunResult resumeAtMark();
+    RunResult runTravelledThread(Traveller traveller);
 
 private:
     /// One opcode or sub-operation. instructions/ has a definition for each.
@@ -51,6 +68,10 @@ private:
     /// Lets the other threads run, and then executes the current instruction again.
     void retryLater();
     void endThread(ThreadRecord& thread);
+    /// Whether one of the events that the thread awaits has been raised.
+    bool isWaitSatisfied(const ThreadRecord& thread);
+    /// If so, stops the server that it waits for.
+    bool endAcceptOnEvent(const ThreadRecord& thread);
     /// Calls the handler of the current thread's dialog with its oldest event.
     void dispatchPendingEvent();
 
@@ -60,7 +81,16 @@ private:
     FileTable fileTable_;
     InstanceRegistry instanceRegistry_;
     MessageRouter messageRouter_;
-    ThreadManager threadManager_{debugger_};
+    ThreadManager threadManager_{debugger_, std::bind_front(&Machine::endAcceptOnEvent, this)};
+
+    SocketWorkers socketWorkers_{threadManager_.workerReports()};
+    ConnectionManager connectionManager_{socketWorkers_};
+    ServerManager serverManager_{socketWorkers_, connectionManager_};
+    ChannelManager channelManager_{socketWorkers_};
+    /// The arguments that a served entry has yet to take, the next on top.
+    FlatStack<Address> remoteArguments_;
+    std::vector<ItemOffset> remoteOutItems_;
+    Arrival arrival_;
 
     std::vector<ControlDefinition> controlDefinitions_;
     List<std::int32_t> raisedEvents_;

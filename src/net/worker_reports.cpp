@@ -20,6 +20,12 @@ Wakeup WorkerReports::takeWakeup() {
     return oldest;
 }
 
+void WorkerReports::withdraw(ThreadId thread) {
+    const std::lock_guard guard(lock_);
+    std::erase_if(wakeups_, [thread](const Wakeup& wakeup) { return wakeup.thread == thread; });
+    hasWakeup_ = !wakeups_.empty();
+}
+
 void WorkerReports::waitForWakeup() {
     std::unique_lock guard(lock_);
     posted_.wait(guard, [this] { return !wakeups_.empty(); });

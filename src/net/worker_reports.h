@@ -37,6 +37,8 @@ public:
     Wakeup takeWakeup();
     void waitForWakeup();
     void waitForWakeup(std::chrono::milliseconds longest);
+    /// Drops what has been reported for a thread that no longer waits for it.
+    void withdraw(ThreadId thread);
     /// For a scheduler that sleeps elsewhere: from now on, workers also call `listener`.
     void setListener(std::function<void()> listener);
 

@@ -109,6 +109,9 @@ void Socket::stopBlocking() {
 }
 
 Socket::Progress Socket::trySend(std::string_view bytes) {
+    // Windows would take on any amount at once, and so hide a peer that has gone.
+    constexpr std::size_t kLargestSend = 64 * 1024;
+    bytes = bytes.substr(0, kLargestSend);
     return progressOf(::send(handle_, bytes.data(), bytes.size(), native::kSendFlags));
 }
 
@@ -126,6 +129,18 @@ Interrupter::Interrupter() : signal_(native::createSignal(), true) {}
 
 void Interrupter::interrupt() {
     native::raiseSignal(signal_.handle_);
+}
+
+bool ownNameHasAddress() {
+    native::startup();
+    char name[260] = "localhost";
+    gethostname(name, sizeof name - 1);
+    addrinfo wanted{};
+    wanted.ai_family = AF_INET;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name, nullptr, &wanted, &found) != 0) return false;
+    freeaddrinfo(found);
+    return true;
 }
 
 } // namespace orvo::platform

@@ -83,4 +83,7 @@ private:
     Socket signal_;
 };
 
+/// Whether this computer's own name can be looked up.
+bool ownNameHasAddress();
+
 } // namespace orvo::platform

@@ -9,7 +9,8 @@ namespace {
 
 using Names = std::set<std::string>;
 
-const Names kOfEveryVariant{"DatabaseProxyServer"};
+const Names kOfEveryVariant{"DatabaseProxyServer", "RemoteCallEndCleanup", "TravelRemoteCommand",
+                            "lineRemoteCall"};
 const Names kOfRelease{"lineExecute", "lineArgExecute"};
 const Names kOfDebugging{"initializeIDEconnector", "IDEsetBreakPoints", "IDEsetInstaneValue",
                          "IDEexecute"};

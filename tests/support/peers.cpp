@@ -53,6 +53,10 @@ Script operator+(Script script, const Script& more) {
     return script;
 }
 
+Script greets(const std::string& request, char byteOrder) {
+    return {says(std::string("100 ") + byteOrder + " ready\n"), hears(request)};
+}
+
 Script firstSteps(const Script& script, std::size_t count) {
     return {script.begin(), script.begin() + static_cast<std::ptrdiff_t>(count)};
 }

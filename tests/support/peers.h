@@ -20,8 +20,16 @@ Step hears(std::string bytes);
 Step hearsClose();
 
 Script operator+(Script script, const Script& more);
+/// A host's first steps: its greeting, and the request line that it expects.
+Script greets(const std::string& request, char byteOrder = 'L');
 /// The script of a peer that closes after `count` steps.
 Script firstSteps(const Script& script, std::size_t count);
+
+/// Values as they lie in memory, end to end.
+template <class... Values>
+std::string bytesOf(Values... values) {
+    return (std::string(reinterpret_cast<const char*>(&values), sizeof values) + ...);
+}
 
 /// Connects to a port, and follows the script there.
 void playClient(const Script& script, const std::string& address = "127.0.0.1",

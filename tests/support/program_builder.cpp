@@ -253,6 +253,46 @@ void Program::callEntry(Variable instance, const std::string& name,
     p(CallEntry, name);
 }
 
+void Program::callRemote(Variable instance, const std::string& name,
+                         const std::vector<std::pair<Variable, int>>& blocks,
+                         const std::vector<int>& itemOffsets) {
+    Program& p = *this;
+    const std::string stub = newLabel();
+    p(TransferPendingPointer, f(0), 2);
+    p(SelectInstance, instance);
+    call(stub, 0, [&] {
+        for (Word index = 0; index < blocks.size(); ++index) {
+            p(DeclareReference, f(index * kWordSize), blocks[index].first);
+            p(AddArgumentBlock, f(index * kWordSize), blocks[index].second);
+        }
+        for (const int offset : itemOffsets)
+            p(AddItemOffset, offset);
+    });
+    function(stub, [&] { p(CallEntry, name); });
+}
+
+void Program::travel(const std::string& address, const Code& arrival, const std::string& landing) {
+    Program& p = *this;
+    const std::string arrive = newLabel();
+    const std::string behind = newLabel();
+    p(Jump, behind);
+    label(arrive);
+    p(BeginArrival);
+    run(arrival);
+    p(EndArrival);
+    label(behind);
+    p(Travel, constant(address), arrive, landing);
+}
+
+void Program::restoreBlock(Variable block, Word size, Variable temporary) {
+    Program& p = *this;
+    const std::string next = newLabel();
+    p(RestoreBlock, next);
+    p(TransferPendingPointer, temporary, 1);
+    p(Copy, block, temporary, size, CopyKind::Bytes);
+    label(next);
+}
+
 std::vector<Byte> Program::bytes() const {
     Program whole = *this;
     whole.finish();

@@ -165,6 +165,15 @@ public:
               Variable argument);
     void callEntry(Variable instance, const std::string& name,
                    std::initializer_list<Variable> arguments = {});
+    /// Passes each variable as a block of that size; a negative size marks the result.
+    void callRemote(Variable instance, const std::string& name,
+                    const std::vector<std::pair<Variable, int>>& blocks = {},
+                    const std::vector<int>& itemOffsets = {});
+    /// Moves the thread. `arrival` runs between the two instructions that restore it over there.
+    void travel(const std::string& address, const Code& arrival = {},
+                const std::string& landing = landingOf("main"));
+    /// In an arrival: copies the next block to its variable, through the slot `temporary`.
+    void restoreBlock(Variable block, Word size, Variable temporary);
 
     // The file
 

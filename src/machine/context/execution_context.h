@@ -199,6 +199,13 @@ public:
     void resumeRetry(Word& switchLocks);
     void resumeContinue(Word& switchLocks);
 
+    // After the thread has travelled away: travel.cpp
+
+    /// Returns from every call, and forgets every resume record.
+    void unwindAll();
+    /// Closes the handlers of the current call.
+    void unwindToFrame();
+
     // State that instructions work on directly
 
     CodeImage image;

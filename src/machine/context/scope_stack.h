@@ -38,6 +38,13 @@ struct VariableRecord {
 /// The calls that a thread is in, each a level, and the handlers that are open in each.
 class ScopeStack {
 public:
+    /// An item or a variable record of an entry. Few entries have any, so they are kept apart.
+    struct Note {
+        Word entry;
+        bool isItem;
+        VariableRecord record;
+    };
+
     ScopeStack() { entries_.push({ScopeKind::Base, 0, 0, 0, 0, 1}); }
 
     /// A call's entry opens a level; a handler's joins the top one.
@@ -56,6 +63,8 @@ public:
     const ScopeEntry& top() const { return entries_.back(); }
     Word topDepth() const { return top().topDepth; }
     Word entryCount() const { return entries_.count(); }
+    const ScopeEntry& at(Word index) const { return entries_[index]; }
+    std::span<const Note> notes() const { return notes_; }
 
     /// Handlers count only inside a call: on the base level this is always Base.
     ScopeKind topKind() const { return isBaseLevel() ? ScopeKind::Base : top().kind; }
@@ -70,6 +79,12 @@ public:
     void addItem(Word item) { notes_.push({entries_.count() - 1, true, {item, {}, 0}}); }
     void addRecord(VariableRecord record) { notes_.push({entries_.count() - 1, false, record}); }
 
+    /// Gives the top entry's items and records to the entry below it.
+    void moveNotesOutward() {
+        for (Note& note : notes_)
+            if (note.entry == entries_.count() - 1) --note.entry;
+    }
+
     bool hasItem(Word item) const {
         for (auto note = notes_.rbegin(); note != notes_.rend(); ++note) {
             if (note->entry != entries_.count() - 1) break;
@@ -79,13 +94,6 @@ public:
     }
 
 private:
-    /// An item or a variable record of an entry. Few entries have any, so they are kept apart.
-    struct Note {
-        Word entry;
-        bool isItem;
-        VariableRecord record;
-    };
-
     static bool opensLevel(ScopeKind kind) {
         return kind == ScopeKind::Frame || kind == ScopeKind::Message || kind == ScopeKind::Event;
     }

@@ -2,6 +2,8 @@
 
 #include "machine/instructions/instruction.h"
 
+#include "net/download.h"
+
 #include <iostream>
 
 namespace orvo {
@@ -16,6 +18,15 @@ bool readModule(const String& name, CodeImage& image) {
     return false;
 }
 
+/// False, after raising an exception, when the host does not hand the program out.
+bool downloadModule(const String& name, CodeImage& image, ExecutionContext& context) {
+    ReceivedImage received;
+    const auto failure = download(name.cText(), received);
+    raiseIfFailed(context, failure);
+    if (!failure) image.attachReceived(std::move(received.buffer), received.length);
+    return !failure;
+}
+
 } // namespace
 
 INSTRUCTION(Opcode::OpenModule) {
@@ -23,10 +34,21 @@ INSTRUCTION(Opcode::OpenModule) {
     const bool isRemote = code.read<Byte>() != 0;
     const String& name = context.destinationObject<String>(variable);
 
+    const bool isElsewhere =
+        std::string_view(name.cText()).find(kServiceScheme) != std::string::npos;
+    if (isElsewhere && isRemote) {
+        const auto [id, isOpen] = instanceRegistry_.openRemoteInstance(name);
+        threadManager_.current().currentInstanceId = id;
+        if (!isOpen) context.raise(ExceptionCode::ConnectError);
+        return;
+    }
+
     auto module = isRemote ? nullptr : instanceRegistry_.findModule(name);
     if (!module) {
         ProgramModule loaded;
-        if (!readModule(name, loaded.image)) return;
+        if (!(isElsewhere ? downloadModule(name, loaded.image, context)
+                          : readModule(name, loaded.image)))
+            return;
         const RunResult header = ProgramLoader::readProgramHeader(loaded.image, loaded.entryPoints);
         if (header != RunResult::Ok) return finish(RunResult::Failed);
         programLoader_.startedWithArguments = false;
@@ -80,11 +102,26 @@ INSTRUCTION(Opcode::AddArgumentBlock) {
         instance->callArguments.blocks.push({block, size});
 }
 
+INSTRUCTION(Opcode::AddItemOffset) {
+    const auto offset = code.read<ItemOffset>();
+    if (context.servesRemoteCalls) return remoteOutItems_.push_back(offset);
+    ProgramInstance* instance = instanceRegistry_.currentInstance(threadManager_.current());
+    if (instance && instance->remote()) instance->callArguments.itemOffsets.push_back(offset);
+}
+
+INSTRUCTION(Opcode::ReleaseItems) {
+    if (RemoteCallClient* remote = instanceRegistry_.currentRemote(threadManager_.current()))
+        remote->releaseItems();
+}
+
 INSTRUCTION(Opcode::CallEntry) {
     const std::string name = code.readText();
     threadManager_.unlockSwitching();
     ProgramInstance* instance = instanceRegistry_.currentInstance(threadManager_.current());
     if (!instance) return finish(RunResult::Failed);
+    if (RemoteCallClient* remote = instance->remote())
+        return raiseIfFailed(
+            context, remote->remoteCall(name, instance->callArguments, context.pendingPointer));
 
     const EntryRecord* entry = findEntry(instance->module().entryPoints, name.c_str());
     if (!entry) return finish(RunResult::Failed);
@@ -94,6 +131,10 @@ INSTRUCTION(Opcode::CallEntry) {
 
 INSTRUCTION(Opcode::TakeArgument) {
     const Operand slot = code.readVariable();
+    if (context.servesRemoteCalls) {
+        if (remoteArguments_.empty()) return finish(RunResult::NoArgument);
+        return context.storeBaseReference(slot, remoteArguments_.pop());
+    }
     ProgramInstance* instance = instanceRegistry_.currentInstance(threadManager_.current());
     if (!instance || instance->callArguments.blocks.isEmpty()) return finish(RunResult::NoArgument);
     context.storeBaseReference(slot, instance->callArguments.blocks.pop().address);
@@ -118,6 +159,8 @@ INSTRUCTION(Opcode::EndInstance) {
     threadManager_.unlockSwitching();
     ProgramInstance* instance = instanceRegistry_.currentInstance(threadManager_.current());
     if (!instance) return;
+    // A remote instance stays, since variables may still point to what its calls returned.
+    if (RemoteCallClient* remote = instance->remote()) return remote->remoteEnd();
     // Its code goes on behind the start-up, and deletes the instance at its end.
     instance->enter(threadManager_.current());
     instance->context().image.returnToMark();
@@ -128,7 +171,9 @@ INSTRUCTION(Opcode::JumpUnlessServed) {
 }
 
 INSTRUCTION(Opcode::JumpIfSameByteOrder) {
-    code.jumpIf(!context.peerByteOrderDiffers);
+    if (context.servesRemoteCalls) return code.jumpIf(!context.peerByteOrderDiffers);
+    const RemoteCallClient* remote = instanceRegistry_.currentRemote(threadManager_.current());
+    code.jumpIf(!remote || !remote->peerByteOrderDiffers());
 }
 
 } // namespace orvo

@@ -41,6 +41,10 @@ void query(bool (*rule)(Address, Address, Address), Word argumentSize, Word resu
 
 } // namespace
 
+// Some are defined in socket_instructions.cpp.
+#define DECLARE(name, byte, operands, effect) INSTRUCTION(SystemOp::name);
+ORVO_SYSTEM_OPS(DECLARE)
+
 INSTRUCTION(SystemOp::FindText) {
     query(findText, kWordSize, kWordSize, code, context);
 }

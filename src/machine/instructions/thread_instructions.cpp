@@ -78,6 +78,7 @@ INSTRUCTION(Opcode::CallReferenceForked) {
 
 void Machine::endThread(ThreadRecord& thread) {
     instanceRegistry_.abandonCalls(thread);
+    socketWorkers_.dismiss(thread.id);
     if (!threadManager_.endThread(thread)) finish(RunResult::Ok);
 }
 

@@ -21,6 +21,14 @@ InstanceRegistry::createLocalInstance(std::shared_ptr<const ProgramModule> modul
     return instances_.try_emplace(id, id, std::move(module)).first->second;
 }
 
+std::pair<Word, bool> InstanceRegistry::openRemoteInstance(const String& name) {
+    const Word id = nextProcessWideId();
+    RemoteCallClient client;
+    const bool isOpen = client.remoteOpen(name.cText());
+    if (isOpen) instances_.try_emplace(id, id, std::move(client));
+    return {id, isOpen};
+}
+
 void InstanceRegistry::deleteInstance(const ProgramInstance& instance) {
     // A module that ends itself from one of its own entries would return into nothing.
     if (instance.isEntered()) failCorrupt();

@@ -17,11 +17,20 @@ public:
     std::shared_ptr<const ProgramModule> addModule(const String& name, ProgramModule module);
 
     ProgramInstance& createLocalInstance(std::shared_ptr<const ProgramModule> module);
+    /// Returns the new instance's id, and whether the other computer has started the program. If it
+    /// has not, no instance has that id.
+    std::pair<Word, bool> openRemoteInstance(const String& name);
     void deleteInstance(const ProgramInstance& instance);
 
     /// Null when the thread has selected none, or one that has ended.
     ProgramInstance* currentInstance(const ThreadRecord& thread) {
         return find(thread.currentInstanceId);
+    }
+
+    /// The connection of the current instance, when there is one and it is remote.
+    RemoteCallClient* currentRemote(const ThreadRecord& thread) {
+        ProgramInstance* instance = currentInstance(thread);
+        return instance ? instance->remote() : nullptr;
     }
 
     ProgramInstance* find(Word id);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/stack.h"
 #include "machine/program/program_loader.h"
 #include "machine/threads/thread_record.h"
+#include "net/remote_call_client.h"
 
 namespace orvo {
 
@@ -13,23 +13,16 @@ struct ProgramModule {
     EntryPointList entryPoints;
 };
 
-struct ArgumentBlock {
-    Address address = nullptr;
-    /// Negative for the block that receives a remote call's result.
-    std::int32_t size = 0;
-};
-
-/// What has been collected for an instance's next call.
-struct CallArguments {
-    Queue<ArgumentBlock> blocks;
-};
-
-/// One opening of a module, with globals of its own. Its code runs on the thread that calls it.
+/// One opening of a module, with globals of its own. Its code runs on the thread that calls it,
+/// unless the instance is a remote one.
 class ProgramInstance {
 public:
     ProgramInstance(Word id, std::shared_ptr<const ProgramModule> module);
+    ProgramInstance(Word id, RemoteCallClient client) : id_(id), remote_(std::move(client)) {}
 
     Word id() const { return id_; }
+    /// Null for a local instance. A remote one has no module, and cannot be entered.
+    RemoteCallClient* remote() { return remote_ ? &*remote_ : nullptr; }
     const ProgramModule& module() const { return *module_; }
     ExecutionContext& context() { return context_; }
 
@@ -62,6 +55,7 @@ private:
     };
 
     Word id_;
+    std::optional<RemoteCallClient> remote_;
     std::shared_ptr<const ProgramModule> module_;
     ExecutionContext context_;
     FlatStack<Caller> callers_;

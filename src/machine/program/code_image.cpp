@@ -22,7 +22,12 @@ void CodeImage::attach(OwnedBlock buffer, Word length) {
     *this = {};
     buffer_ = std::move(buffer);
     base_ = buffer_.get();
-    length_ = length;
+    length_ = size_ = length;
+}
+
+void CodeImage::attachReceived(OwnedBlock buffer, Word length) {
+    attach(std::move(buffer), length);
+    size_ = static_cast<Word>(paddedSize(length));
 }
 
 std::string CodeImage::readEscapedText() {

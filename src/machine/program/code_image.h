@@ -18,8 +18,12 @@ public:
     RunResult readFile(const char* path);
     /// Takes a zeroed buffer of `paddedSize(length)` bytes that begins with the program.
     void attach(OwnedBlock buffer, Word length);
+    /// The same for a program that came over the network.
+    void attachReceived(OwnedBlock buffer, Word length);
 
     std::span<const Byte> program() const { return {base_, length_}; }
+    /// How many bytes a travelling thread takes along: a file, or all of a received buffer.
+    Word size() const { return size_; }
 
     std::span<const Byte> readBytes(Word count) {
         if (length_ - cursor_ < count) failCorrupt();
@@ -71,6 +75,7 @@ private:
     std::shared_ptr<const Byte[]> buffer_;
     const Byte* base_ = nullptr;
     Word length_ = 0;
+    Word size_ = 0;
     Word cursor_ = 0;
     Word mark_ = kNoMark;
     Word instructionStart_ = 0;

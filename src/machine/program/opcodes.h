@@ -143,6 +143,8 @@ namespace orvo {
     X(JumpIfArguments, 132, "T",                 "jump when the run has arguments") \
     X(JumpIfNoArguments, 133, "T",               "jump when it has none") \
     X(LoadArgument, 134, "V 1 4",                "V := that argument as that type; declare it") \
+    X(AddItemOffset, 135, "2",                   "a remote call's blocks point to a string there; negated: an enum") \
+    X(ReleaseItems, 136, "",                     "delete the strings and enums that the current instance returned") \
     X(SwapBytes, 137, "V 1",                     "reverse the bytes of a number of that type") \
     X(SwapSecondWord, 138, "V",                  "reverse the bytes of V's second word") \
     X(JumpIfSameByteOrder, 139, "T",             "jump unless the peer has the other byte order") \
@@ -157,6 +159,13 @@ namespace orvo {
     X(MarkLoopSize, 179, "",                     "mark the used size for NextIteration") \
     X(Ignore, 180, "4",                          "nothing") \
     X(PassPendingPointer, 181, "V",              "argument V refers to the pending pointer") \
+    X(BeginArrival, 183, "",                     "open the frame of the thread that has arrived") \
+    X(RestoreValue, 184, "",                     "restore its next variable") \
+    X(RestoreBlock, 185, "T",                    "point the pending pointer at its next block; without one, jump") \
+    X(EndArrival, 186, "",                       "restore the rest and go on behind its Travel") \
+    X(TravelsAsBlock, 187, "V 4",                "that many bytes at V travel with the thread") \
+    X(TravelsAsValue, 188, "V 1",                "V, of that type, travels with the thread") \
+    X(Travel, 189, "V T T",                      "move to the address in V: arrival code, a module's landing") \
     X(SetUsedSize, 190, "2",                     "set the frame's used size") \
     X(StartThread, 191, "",                      "the newest thread starts one byte further on; unlock switching") \
     X(TakeHandedPointer, 192, "V",               "V refers to what a message's handler returned") \
@@ -216,6 +225,15 @@ namespace orvo {
     X(SetChar, 5, "V V V",                       "the string's character at the second V := the third") \
     X(ConvertText, 6, "V V 1",                   "first V := the second as text; bit 7: as a number") \
     X(Length, 7, "V V",                          "first V := the length of the second") \
+    X(CreateServer, 10, "V V",                   "first V := the id of a new server, which the second V stands for") \
+    X(Listen, 11, "V V",                         "open the newest server: port, variable for accepted sockets") \
+    X(Accept, 12, "V",                           "wait for a connection to the server with id V, or for an event") \
+    X(CreateConnection, 13, "V V V",             "note a connection: address, port; the third V is not used") \
+    X(Connect, 14, "V",                          "V := the socket of the newest connection; wait until it stands") \
+    X(TransferSocket, 15, "V V 1",               "receive the second V from the channel in the first; bit 7: send") \
+    X(CloseSocket, 16, "V 1",                    "close the socket or server in V, by kind") \
+    X(StartChannel, 17, "V V",                   "second V := a channel on the socket in the first") \
+    X(StopChannel, 18, "V",                      "end that channel") \
     X(Console, 30, "V 1",                        "read V from the console; bit 7: write it") \
     X(FlushConsole, 31, "1",                     "not 0: flush the console's output") \
     X(OpenFile, 32, "V V V",                     "open a file: name, handle, mode") \
@@ -294,6 +312,9 @@ enum class CopyKind : Byte {
     SourceAddressToo = 4,
     ReturnedBlock = 5, ///< the bytes, and the destination becomes a reference slot one scope out
 };
+
+/// What CloseSocket closes. An accepted socket counts as either.
+enum class SocketKind : Byte { Connection = 1, Server = 2 };
 
 /// What UseControl does. Any other value does nothing.
 enum class ControlOperation : Byte {

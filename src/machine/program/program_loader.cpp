@@ -13,8 +13,6 @@ constexpr char kEntryTableMark = '"';
 constexpr Word kFirstArgumentIndex = 3;
 
 void readEntryTable(CodeImage& image, EntryPointList& entries) {
-    image.jumpTo(kEntryTableStart);
-    if (image.read<char>() != kEntryTableMark) failCorrupt();
     // A name's first character may be anything but the mark, even the blank that ends a name.
     for (char first = image.read<char>(); first != kEntryTableMark; first = image.read<char>()) {
         const std::string name = first + image.readUpTo(' ');
@@ -37,6 +35,8 @@ RunResult ProgramLoader::readProgramHeader(CodeImage& image, EntryPointList& ent
         std::cerr << "Incompatable ovx. Please rebuild the application.\n";
         return RunResult::Incompatible;
     }
+    image.jumpTo(kEntryTableStart);
+    if (image.read<char>() != kEntryTableMark) failCorrupt();
     readEntryTable(image, entries);
     if (entries.isEmpty()) {
         std::cerr << "No entry points found.\n";
@@ -45,6 +45,12 @@ RunResult ProgramLoader::readProgramHeader(CodeImage& image, EntryPointList& ent
     return RunResult::Ok;
 } catch (const CorruptProgram&) {
     return reportCorruptProgram();
+}
+
+void ProgramLoader::skipProgramHeader(CodeImage& image) {
+    EntryPointList entries;
+    image.jumpTo(kEntryTableStart + sizeof kEntryTableMark);
+    readEntryTable(image, entries);
 }
 
 RunResult ProgramLoader::selectEntryPoint(CodeImage& image, const char* name, Word& codeOffset) {

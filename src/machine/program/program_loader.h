@@ -22,6 +22,8 @@ class ProgramLoader {
 public:
     /// Reads the version word and the entry table, and leaves the cursor on the start-up code.
     static RunResult readProgramHeader(CodeImage& image, EntryPointList& entries);
+    /// Only moves the cursor there, in a program that another machine has already accepted.
+    static void skipProgramHeader(CodeImage& image);
 
     /// Reads the header and finds the entry of that name; the empty name finds the first.
     static RunResult selectEntryPoint(CodeImage& image, const char* name, Word& codeOffset);

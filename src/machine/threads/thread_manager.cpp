@@ -25,8 +25,8 @@ Word nextProcessWideId() {
     return next++;
 }
 
-ThreadManager::ThreadManager(DebugHooks& debugger)
-    : debugger_(debugger),
+ThreadManager::ThreadManager(DebugHooks& debugger, AcceptCheck endsAccept)
+    : debugger_(debugger), endsAccept_(std::move(endsAccept)),
       current_(threads_.emplace_back(std::make_unique<ThreadRecord>(0)).get()) {}
 
 ThreadRecord* ThreadManager::find(ThreadId id) {
@@ -136,8 +136,9 @@ void ThreadManager::runNextFrom(Word start) {
         for (Word step = start; step < start + count; ++step) {
             const Word index = step < count ? step : step - count;
             ThreadRecord& thread = *threads_[index];
-            if (canRun(thread) ||
-                (thread.state == ThreadState::InDialog && canLeaveDialogWait(thread)))
+            if (thread.state == ThreadState::Accepting && endsAccept_(thread)) wakeThread(thread);
+            if (canRun(thread)) return makeCurrent(index);
+            if (thread.state == ThreadState::InDialog && canLeaveDialogWait(thread))
                 return makeCurrent(index);
         }
     } while (sleep());

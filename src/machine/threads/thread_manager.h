@@ -15,7 +15,10 @@ public:
 
     static constexpr Word kSliceLength = 19;
 
-    explicit ThreadManager(DebugHooks& debugger);
+    /// Asked at a switch about each thread that waits in accept. True when the wait is over.
+    using AcceptCheck = std::function<bool(const ThreadRecord&)>;
+
+    ThreadManager(DebugHooks& debugger, AcceptCheck endsAccept);
 
     ThreadRecord& current() { return *current_; }
     ExecutionContext& currentContext() { return *current_->context; }
@@ -113,6 +116,7 @@ private:
     void sleepInDialogs(platform::MessageWait::TimeOut timeOut);
 
     DebugHooks& debugger_;
+    AcceptCheck endsAccept_;
     Threads threads_; ///< by rising id
     ThreadRecord* current_;
     Word currentIndex_ = 0;

@@ -21,6 +21,8 @@ using AddressLength = socklen_t;
 constexpr Handle kNoHandle = -1;
 constexpr int kSendFlags = MSG_NOSIGNAL;
 
+inline void startup() {}
+
 inline Handle create() {
     return socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
 }
