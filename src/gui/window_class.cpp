@@ -3,7 +3,7 @@
 #include "gui/dialog.h"
 #include "platform/windowing.h"
 
-#include <atomic>
+#include <mutex>
 #include <optional>
 
 namespace orvo {
@@ -110,7 +110,9 @@ struct Registration {
         if (isOurs) unregisterDialogClass();
     }
 
-    std::atomic<bool> isOurs = false;
+    /// A Machine that finds the class registered must also find it ready for use.
+    std::mutex lock;
+    bool isOurs = false;
 } registration;
 
 } // namespace
@@ -125,10 +127,12 @@ void registerDialogClass() {
     description.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     description.lpszClassName = kDialogClassName;
+    const std::lock_guard guard(registration.lock);
     if (RegisterClassExA(&description) != 0) registration.isOurs = true;
 }
 
 void unregisterDialogClass() {
+    const std::lock_guard guard(registration.lock);
     if (UnregisterClassA(kDialogClassName, GetModuleHandleA(nullptr))) registration.isOurs = false;
 }
 

@@ -355,8 +355,8 @@ TEST(Unloading, LeavesNothingForTheNextLibraryToTripOver) {
     const Listing listing =
         once(controls({PushButton}), [](Program& p, DialogListing&) { p.print("shown"); });
     const std::string path = programWith(listing).save("unload.ovx");
-    std::filesystem::copy_file(libraryPath("release"), "copy-" LIBRARY_FILE,
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove("copy-" LIBRARY_FILE);
+    std::filesystem::copy_file(libraryPath("release"), "copy-" LIBRARY_FILE);
     {
         const platform::SharedLibrary copy("copy-" LIBRARY_FILE);
         auto* execute = copy.function<decltype(lineExecute)>("lineExecute");

@@ -6,6 +6,7 @@
 #include "platform/windowing.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Device.H>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -41,6 +42,17 @@ Connection& connection() {
     static Connection& one = *new (room) Connection;
     return one;
 }
+
+/// FLTK makes its drawing device when the library is loaded, and never deletes it. Without a
+/// display the library can be unloaded, and would leave it behind each time.
+const struct DeviceCleanUp {
+    ~DeviceCleanUp() {
+        if (fl_display) return;
+        Fl_Display_Device* device = Fl_Display_Device::display_device();
+        delete device->driver();
+        delete device;
+    }
+} deviceCleanUp;
 
 void enqueue(Queue& queue, QueuedMessage message) {
     const auto sleeper = connection().sleepers.find(message.frame->owner);
