@@ -19,7 +19,7 @@ namespace {
 using namespace platform;
 
 // Programs give a window's outline as Windows draws it. Here that is the window manager's to draw.
-constexpr int kBorder = 3;
+constexpr int kWindowBorder = 3;
 constexpr int kTitleBar = 19;
 constexpr int kLargestWindow = 16384;
 
@@ -67,9 +67,9 @@ HWND CreateWindowExA(DWORD, const char* className, const char* name, DWORD style
             className,
             {Pane::of(parent).frame(), id, style, {x, y, width, height}, name ? name : ""});
     }
-    const Rectangle inside{x + kBorder, y + kBorder + kTitleBar,
-                           std::clamp(width - 2 * kBorder, 1, kLargestWindow),
-                           std::clamp(height - 2 * kBorder - kTitleBar, 1, kLargestWindow)};
+    const Rectangle inside{x + kWindowBorder, y + kWindowBorder + kTitleBar,
+                           std::clamp(width - 2 * kWindowBorder, 1, kLargestWindow),
+                           std::clamp(height - 2 * kWindowBorder - kTitleBar, 1, kLargestWindow)};
     auto* frame = new Frame(classProcedure, name, inside, menuOrId);
     ++classWindowCount;
     return frame;

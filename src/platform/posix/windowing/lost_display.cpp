@@ -3,6 +3,8 @@
 #include "platform/posix/windowing/display.h"
 
 #include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace orvo::platform {
 

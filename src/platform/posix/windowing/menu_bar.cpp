@@ -11,7 +11,6 @@
 namespace orvo::platform {
 namespace {
 
-constexpr int kNoRow = PopupList::kNoRow;
 constexpr int kTitleMargin = 6;
 constexpr PopupList::Look kLook{kDialogFont, 17, 18, FL_BACKGROUND2_COLOR};
 

@@ -25,7 +25,7 @@ public:
     MenuBar(Frame& frame, const HMENU__& menu);
     ~MenuBar() override;
 
-    bool isOpen() const { return openTitle_ != PopupList::kNoRow; }
+    bool isOpen() const { return openTitle_ != kNoRow; }
     /// By F10, or by the underlined letter of a title.
     void openByKey(const Keystroke& keystroke);
     /// While it is open.
@@ -55,7 +55,7 @@ private:
 
     Frame& frame_;
     const HMENU__& menu_;
-    int openTitle_ = PopupList::kNoRow;
+    int openTitle_ = kNoRow;
     std::vector<Level> levels_;
 };
 

@@ -8,6 +8,8 @@
 
 namespace orvo::platform {
 
+constexpr int kNoRow = -1;
+
 /// A list that floats over a frame: an open menu, or the items of a combo box. FLTK's own would
 /// hold every other thread up while it is open. Its owner passes it the mouse and the keys.
 class PopupList final : private Fl_Menu_Window {
@@ -27,8 +29,6 @@ public:
         int margin;
         Fl_Color background;
     };
-
-    static constexpr int kNoRow = -1;
 
     /// `place` is on the screen. The list grows as wide as its rows, where `place` has no width,
     /// and scrolls when they do not fit its height.

@@ -11,7 +11,6 @@
 namespace orvo::platform {
 namespace {
 
-constexpr int kNoRow = PopupList::kNoRow;
 constexpr int kComboHeight = 24;
 constexpr int kArrowWidth = 19;
 constexpr PopupList::Look kListLook{kSystemFont, 16, 2, FL_BACKGROUND2_COLOR};

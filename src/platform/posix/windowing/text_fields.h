@@ -83,7 +83,7 @@ private:
     Fl_Input input_;
     Fl_Button arrow_;
     std::vector<std::string> items_;
-    int selection_ = PopupList::kNoRow;
+    int selection_ = kNoRow;
     std::unique_ptr<PopupList> list_;
 };
 
