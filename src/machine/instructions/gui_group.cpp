@@ -5,6 +5,7 @@
 
 #include "gui/message_box.h"
 #include "gui/window_class.h"
+#include "machine/operators/text_rules.h"
 
 namespace orvo {
 namespace {
@@ -39,10 +40,6 @@ std::vector<std::uint16_t> readMenuPath(OperandDecoder& code) {
     for (std::uint16_t& index : path)
         index = code.read<std::uint16_t>();
     return path;
-}
-
-const String& stringIn(const Byte* variable) {
-    return required(load<String*>(variable));
 }
 
 bool isQuestion(ControlOperation operation) {
