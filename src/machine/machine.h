@@ -92,6 +92,8 @@ private:
     std::vector<ItemOffset> remoteOutItems_;
     Arrival arrival_;
 
+    /// The library that any thread named last.
+    String nativeLibraryName_;
     std::vector<ControlDefinition> controlDefinitions_;
     List<std::int32_t> raisedEvents_;
     RunMode runMode_ = RunMode::Ordinary;
