@@ -14,6 +14,9 @@ constexpr int kLongestWord = 1023;
 
 /// Keeps the values of two readers from interleaving.
 std::mutex consoleLock;
+/// Keeps a worker from finishing while it is being detached. When MinGW detaches a thread that has
+/// already finished, the next one that is started may never run.
+std::mutex endLock;
 
 /// Reads a value and returns the step that stores it. Bad input leaves the variable as it is.
 std::function<void()> readConsoleValue(TypeCode type, Address variable) {
@@ -38,13 +41,17 @@ void consoleInputThreadProc(const ConsoleInputRequest& request,
         wakeup.exception = ExceptionCode::MemoryException;
     } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): a host made bad input throw
     }
-    *hasRead = true;
+    {
+        const std::lock_guard guard(endLock);
+        *hasRead = true;
+    }
     request.reports->claimWakeupSlot(std::move(wakeup));
 }
 
 } // namespace
 
 ConsoleWorkers::~ConsoleWorkers() {
+    const std::lock_guard guard(endLock);
     joinFinished();
     if (!workers_.empty()) platform::keepOwnLibraryLoaded();
     for (Worker& worker : workers_)

@@ -13,6 +13,7 @@ void WorkerReports::claimWakeupSlot(Wakeup wakeup) {
         reserved_.front() = std::move(wakeup);
         wakeups_.splice(wakeups_.end(), reserved_, reserved_.begin());
         hasWakeup_ = true;
+        if (listener_) listener_();
     }
     posted_.notify_one();
 }
@@ -39,6 +40,11 @@ void WorkerReports::waitForWakeup() {
 void WorkerReports::waitForWakeup(std::chrono::milliseconds longest) {
     std::unique_lock guard(lock_);
     posted_.wait_for(guard, longest, [this] { return !wakeups_.empty(); });
+}
+
+void WorkerReports::setListener(std::function<void()> listener) {
+    const std::lock_guard guard(lock_);
+    listener_ = std::move(listener);
 }
 
 } // namespace orvo

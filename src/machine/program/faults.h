@@ -1,5 +1,5 @@
-// The faults that abandon an instruction half-way. The run loop catches them, and a lack of memory
-// too; every other failure is state on the thread.
+// The faults that abandon an instruction half-way. The run loop catches them, gui/'s
+// WindowFailure and a lack of memory; every other failure is state on the thread.
 #pragma once
 
 #include <new>
