@@ -63,10 +63,9 @@ TEST(Unloading, LeavesNothingBehind) {
     ASSERT_EQ(std::sscanf(summary, "kept 0 times; left %d handles and %d bytes", &handles, &bytes),
               2)
         << summary;
-    // The DLL's thread library has a few records that nothing can free, and Wine opens a handle of
-    // its own now and then.
+    // The DLL's thread library has a few records that nothing can free.
     const bool isWindows = libraryPath("release").ends_with(".dll");
-    EXPECT_LE(handles, isWindows ? kRounds / 10 : 0);
+    EXPECT_EQ(handles, 0);
     EXPECT_LE(bytes, isWindows ? 2 * kRounds * 1024 : 0);
 }
 
