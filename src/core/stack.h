@@ -36,9 +36,6 @@ class Queue {
 public:
     T& push(T value) { return list_.append(std::move(value)); }
     T& pop() { return list_.removeHead(); }
-    T& front() { return list_.head(); }
-    T& back() { return list_.last(); }
-    Word count() const { return list_.count(); }
     bool isEmpty() const { return list_.isEmpty(); }
     void clear() { list_.clear(); }
 

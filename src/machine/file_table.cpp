@@ -1,7 +1,7 @@
 #include "machine/file_table.h"
 
 #include "core/number_text.h"
-#include "machine/program/faults.h"
+#include "machine/operators/text_rules.h"
 #include "platform/files.h"
 
 namespace orvo {
@@ -83,7 +83,7 @@ FileTable::Outcome FileTable::write(OpenFile& file, const Byte* value, TypeCode 
     // A stream that has read up to its end would drop the value.
     if (file.stream.eof() && !file.stream.bad()) file.stream.clear();
     if (type == TypeCode::String) {
-        file.stream << required(load<String*>(value)).bytes();
+        file.stream << stringIn(value).bytes();
     } else {
         writeNumber(file.stream, value, type == TypeCode::RawByte ? TypeCode::Char : type);
     }
@@ -98,7 +98,7 @@ FileTable::Outcome FileTable::read(OpenFile& file, Address value, TypeCode type)
     if (type == TypeCode::String) {
         char line[kLineBufferSize] = "";
         stream.getline(line, kLineBufferSize);
-        required(load<String*>(value)) = line;
+        stringIn(value) = line;
     } else if (type == TypeCode::WhiteSpace) {
         stream >> std::ws;
     }

@@ -47,6 +47,16 @@ Step& BlockBuilder::addRunner(Step::Runner runner, Location first, Location seco
     return block_.steps.emplace_back(Step{runner, first, second, third, value, fallback_, &state_});
 }
 
+void BlockBuilder::addMove(Location to, Location from, Word size) {
+    switch (size) {
+    case 1: addFrequent<Move<1>, Move<4>>(to, from); break;
+    case 2: add<Move<2>>(to, from); break;
+    case 4: addFrequent<Move<4>, Move<4>>(to, from); break;
+    case 8: addFrequent<Move<8>, Move<8>>(to, from); break;
+    default: add<MoveBytes>(to, from, {}, size);
+    }
+}
+
 const Exit* BlockBuilder::exitTo(Word target) {
     if (target >= state_.context->image.program().size()) throw Unsupported{};
     Exit& exit = block_.exits.emplace_back(Exit{progress, progress.isPlain()});

@@ -7,6 +7,10 @@ namespace orvo::fast {
 /// An instruction that the fast path leaves to the general interpreter.
 struct Unsupported {};
 
+inline void require(bool isSupported) {
+    if (!isSupported) throw Unsupported{};
+}
+
 /// Adds steps to a block, and works out where operands lie: it does once what the context does
 /// whenever it resolves an operand, and leaves to steps only what it cannot know.
 class BlockBuilder {
@@ -51,6 +55,8 @@ public:
             specialize<Action, Anywhere, Leading, IntoFixed, Anywhere>(step);
         return step;
     }
+
+    void addMove(Location to, Location from, Word size);
 
     /// An exit behind the instruction at hand, to `target`.
     const Exit* exitTo(Word target);

@@ -1,4 +1,4 @@
-// What steps do. An action gives true to go on with the next step, and false to take its exit. The
+// What steps do. An action that gives false takes its step's exit; any other goes on. The
 // rules themselves are those of operators/ and of the context.
 #pragma once
 
@@ -96,16 +96,26 @@ ORVO_RUNNER returnFromCall(const Step* step, Address frame) {
 }
 
 template <class Action, class At>
+bool goesOn(At at) {
+    if constexpr (std::is_void_v<decltype(Action::act(at))>) {
+        Action::act(at);
+        return true;
+    } else {
+        return Action::act(at);
+    }
+}
+
+template <class Action, class At>
 ORVO_RUNNER run(const Step* step, Address frame) {
-    if (!Action::act(At{*step, frame})) return takeExit(step, frame);
+    if (!goesOn<Action>(At{*step, frame})) return takeExit(step, frame);
     step[1].run(step + 1, frame);
 }
 
 /// Two steps without the jump between them.
 template <class Leading, class LeadingAt, class Action, class At>
 ORVO_RUNNER runBoth(const Step* step, Address frame) {
-    if (!Leading::act(LeadingAt{*step, frame})) return takeExit(step, frame);
-    if (!Action::act(At{step[1], frame})) return takeExit(step + 1, frame);
+    if (!goesOn<Leading>(LeadingAt{*step, frame})) return takeExit(step, frame);
+    if (!goesOn<Action>(At{step[1], frame})) return takeExit(step + 1, frame);
     step[2].run(step + 2, frame);
 }
 
@@ -113,34 +123,31 @@ ORVO_RUNNER runBoth(const Step* step, Address frame) {
 
 template <Word Size>
 struct Move {
-    static bool act(auto at) {
+    static void act(auto at) {
         if constexpr (Size == sizeof(double)) {
             // In one piece: the processor cannot forward two halves to a later load of the whole.
             _mm_storeu_si64(at.first(), _mm_loadu_si64(at.second()));
         } else {
             store(at.first(), load<std::array<Byte, Size>>(at.second()));
         }
-        return true;
     }
 };
 
 struct MoveBytes {
-    static bool act(auto at) { return std::memmove(at.first(), at.second(), at.step.value), true; }
+    static void act(auto at) { std::memmove(at.first(), at.second(), at.step.value); }
 };
 
 struct SetULongRegister {
-    static bool act(auto at) { return at.context().ulongRegister = load<Word>(at.first()), true; }
+    static void act(auto at) { at.context().ulongRegister = load<Word>(at.first()); }
 };
 
 struct MoveAddress {
-    static bool act(auto at) { return store(at.first(), at.second()), true; }
+    static void act(auto at) { store(at.first(), at.second()); }
 };
 
 template <class To, class From>
 struct Convert {
-    static bool act(auto at) {
-        return store(at.first(), convertNumber<To>(load<From>(at.second()))), true;
-    }
+    static void act(auto at) { store(at.first(), convertNumber<To>(load<From>(at.second()))); }
 };
 
 template <class T, const auto& Rule>
@@ -211,7 +218,9 @@ struct Branch {
 struct PushLoopCounter {
     static bool act(auto at) {
         FlatStack<Word>& counters = at.context().loopCounters;
-        return counters.size() != counters.capacity() && (counters.push(at.step.value), true);
+        if (counters.size() == counters.capacity()) return false; // growing might fail
+        counters.push(at.step.value);
+        return true;
     }
 };
 
@@ -220,11 +229,11 @@ struct HasLoopCounter {
 };
 
 struct LoadLoopCounter {
-    static bool act(auto at) { return store(at.first(), at.context().loopCounters.back()), true; }
+    static void act(auto at) { store(at.first(), at.context().loopCounters.back()); }
 };
 
 struct MarkUsedSize {
-    static bool act(auto at) { return at.context().loopSizeMark = usedSizeAt(at.step), true; }
+    static void act(auto at) { at.context().loopSizeMark = usedSizeAt(at.step); }
 };
 
 /// Exits to repeat the loop.
@@ -292,10 +301,10 @@ struct EnterArrayData {
 /// Goes along the dimension `value` of the array entered last, by the index in `third`.
 template <bool IsFirstDimension>
 struct AddArrayElement {
-    static bool act(auto at) {
+    static void act(auto at) {
         const Word distance = at.context().registers.firstArray->elementOffset(
             load<Word>(at.third()), IsFirstDimension ? 0 : at.step.value);
-        return store(at.first(), displaced(at.second(), distance)), true;
+        store(at.first(), displaced(at.second(), distance));
     }
 };
 

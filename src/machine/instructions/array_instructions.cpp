@@ -73,7 +73,7 @@ INSTRUCTION(Opcode::CopyArray) {
     forEachElement(array, size, [&](Address element) {
         const Address target = copy->data.get() + (element - array.data.get());
         if (type == TypeCode::String) {
-            store(target, new String(required(load<String*>(element))));
+            store(target, new String(stringIn(element)));
         } else if (type == TypeCode::Enumeration) {
             store(target, new EnumValue(required(load<EnumValue*>(element))));
         } else {

@@ -33,7 +33,7 @@ void addParameter(ThreadRecord& thread, OperandDecoder& code, ParameterList list
     const auto typeCode = context.loadDestination<std::uint16_t>(typeVariable);
     const TypeCode type = typeCode <= UINT8_MAX ? static_cast<TypeCode>(typeCode) : TypeCode{};
     if (!connection) return;
-    if (type == TypeCode::String) required(load<String*>(value));
+    if (type == TypeCode::String) stringIn(value); // refuses a null one
     connection->addParameter(value, type, list);
 }
 
@@ -135,7 +135,7 @@ INSTRUCTION(DatabaseOp::GetColumn) {
     const auto column = context.loadDestination<std::int16_t>(columnVariable);
     const Address target = context.sourceAddress(variable, variableSize({Byte(type)}));
     if (!connection) return;
-    if (type == TypeCode::String) required(load<String*>(target));
+    if (type == TypeCode::String) stringIn(target); // refuses a null one
 
     std::string text;
     const ReadResult result = connection->getColumn(type, column, text);

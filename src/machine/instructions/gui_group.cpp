@@ -5,7 +5,6 @@
 
 #include "gui/message_box.h"
 #include "gui/window_class.h"
-#include "machine/operators/text_rules.h"
 
 namespace orvo {
 namespace {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "machine/machine.h"
+#include "machine/operators/text_rules.h"
 
 /// Defines an opcode or sub-operation. `code` stands behind its byte, and `context` is the current
 /// one, until the instruction switches threads or enters or leaves a module.

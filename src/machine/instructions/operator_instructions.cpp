@@ -4,7 +4,6 @@
 #include "machine/instructions/instruction.h"
 
 #include "machine/operators/operator_rules.h"
-#include "machine/operators/text_rules.h"
 
 #include <cmath>
 

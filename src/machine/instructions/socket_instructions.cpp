@@ -81,7 +81,7 @@ INSTRUCTION(SystemOp::TransferSocket) {
     const auto transfer = code.read<Transfer>();
     const auto id = context.loadDestination<ChannelId>(channel);
     const Address value = context.sourceAddress(variable, variableSize(transfer));
-    if (transfer.type() == TypeCode::String) required(load<String*>(value));
+    if (transfer.type() == TypeCode::String) stringIn(value); // refuses a null one
 
     const auto outcome = channelManager_.transfer(id, value, transfer, threadManager_.current().id);
     raiseIfFailed(context, outcome.failure);

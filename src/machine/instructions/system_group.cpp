@@ -3,7 +3,6 @@
 #include "machine/instructions/instruction.h"
 
 #include "core/number_text.h"
-#include "machine/operators/text_rules.h"
 #include "platform/local_time.h"
 
 #include <cstdio>
