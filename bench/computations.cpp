@@ -1,4 +1,4 @@
-// Assembles the benchmarks that need no network. Each takes its size as an argument and prints its
+// Assembles the benchmarks. Each takes its size as an argument and prints its
 // answer. The .lua and .py files hold the same computations.
 
 #include "plain_code.h"
@@ -204,6 +204,50 @@ void messages(PlainCode& c) {
     c.print(value);
 }
 
+/// Another computer adds one to a number, again and again.
+void calls(PlainCode& c) {
+    const Value count = c.count();
+    const Value instance = c.local(c.number(0));
+    const Value value = c.local(c.number(0));
+    c.p(OpenModule, c.p.constant("Orvo://127.0.0.1/served.ovx"), 1);
+    c.p(StoreInstanceId, instance.variable);
+    c.forLoop(c.local(c.number(0)), 0, count, [&] {
+        c.p.callRemote(instance.variable, "next", {{value.variable, 4}, {value.variable, -4}});
+    });
+    c.print(value);
+}
+
+void writeServed() {
+    Program p;
+    p.startUp();
+    p.entry("next");
+    p(TakeArgument, f(0));
+    p(TakeArgument, f(4));
+    p(Assign, f(4), f(0), both(Int));
+    p(Increment, f(4), Int);
+    p(DropArgument, f(0));
+    p(DropArgument, f(4));
+    p(SetUsedSize, 0);
+    p(EndEntry);
+    p.save("served.ovx");
+}
+
+/// The same on a channel, with `bare-sockets serve-ints` at its other end.
+void ints(PlainCode& c) {
+    const Value count = c.count();
+    const Variable socket = c.local(c.number(0)).variable;
+    const Variable channel = c.local(c.number(0)).variable;
+    const Value value = c.local(c.number(0));
+    c.p(CreateConnection, c.p.constant("127.0.0.1"), c.p.constant(7002), socket);
+    c.p(Connect, socket);
+    c.p(StartChannel, socket, channel);
+    c.forLoop(c.local(c.number(0)), 0, count, [&] {
+        c.p(TransferSocket, channel, value.variable, out(Int));
+        c.p(TransferSocket, channel, value.variable, Int);
+    });
+    c.print(value);
+}
+
 void files(PlainCode& c) {
     const Value count = c.count();
     const Value name = c.local(c.text("files.ovx"));
@@ -243,6 +287,9 @@ int main() {
     assemble("records", records);
     assemble("strings", strings);
     assemble("messages", messages);
+    assemble("calls", calls);
+    writeServed();
+    assemble("ints", ints);
     assemble("files", files);
     assemble("threads", threads);
     assemble("start", [](PlainCode& c) { c.print(c.number(1)); });

@@ -30,3 +30,16 @@ need() {
             apt-get install -qy --no-install-recommends "${missing[@]}"
     } </dev/null >&2
 }
+
+# build_for_running TARGET...: builds Linux targets without needing what only the tests need. Silent
+# when there is nothing to do.
+build_for_running() {
+    local source
+    source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    need "${BUILD_PACKAGES[@]}"
+    if [[ ! -f $source/build/linux/build.ninja ]]; then
+        echo "== Configuring" >&2
+        cmake -S "$source" --preset linux -DORVO_EVERYTHING=OFF --log-level=WARNING >/dev/null
+    fi
+    ninja -C "$source/build/linux" "$@" | sed -uE '/^ninja: (Entering|no work)|Re-checking/d' >&2
+}

@@ -68,7 +68,9 @@ std::optional<std::string> receivePayload(Conversation& peer, std::string_view a
 
 std::optional<std::string> loginLine(const LoginRequest& request) {
     const Login& login = request.login;
-    if ((login.host + login.user + login.password).find(',') != kNone) return std::nullopt;
+    for (const std::string* field : {&login.host, &login.user, &login.password}) {
+        if (field->find(',') != kNone) return std::nullopt;
+    }
     const std::string line = login.host + ',' + std::to_string(login.port) + ',' +
                              std::to_string(request.rowLimit) + ',' +
                              std::to_string(static_cast<Word>(request.kind)) + ',' + login.user +
