@@ -2,7 +2,7 @@
 
 BUILD_PACKAGES=(cmake ninja-build g++-multilib)
 NETWORK_PACKAGES=(iproute2)
-TEST_PACKAGES=("${NETWORK_PACKAGES[@]}" googletest clang-format xvfb xauth)
+TEST_PACKAGES=("${NETWORK_PACKAGES[@]}" googletest clang-format clang-tidy xvfb xauth)
 DATABASE_PACKAGES=(libmariadb-dev:i386 mariadb-server-core mariadb-client-core)
 FUZZ_PACKAGES=(clang libclang-rt-dev llvm)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix wine wine32:i386)

@@ -11,7 +11,10 @@ namespace orvo {
 template <class T>
 class HashTable {
 public:
-    T& insert(T entry) { return bucketOf(entry.name.cText()).insertHead(std::move(entry)); }
+    T& insert(T entry) {
+        List<T>& bucket = bucketOf(entry.name.cText());
+        return bucket.insertHead(std::move(entry));
+    }
 
     /// Null when no entry has the name.
     T* find(const char* name) {

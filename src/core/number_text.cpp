@@ -24,8 +24,7 @@ std::string withoutTrailingZeros(std::string number) {
 } // namespace
 
 std::string floatingText(double value) {
-    const std::string rounded =
-        formatted(value, std::chars_format::scientific, kSignificantDigits - 1);
+    std::string rounded = formatted(value, std::chars_format::scientific, kSignificantDigits - 1);
     if (!std::isfinite(value)) return rounded;
 
     const std::size_t mark = rounded.find('e');

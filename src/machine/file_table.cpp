@@ -6,7 +6,7 @@
 namespace orvo {
 namespace {
 
-constexpr std::streamsize kLineCapacity = 1024;
+constexpr std::streamsize kLineBufferSize = 1024;
 
 void open(std::fstream& stream, const char* name, Byte mode) {
     const auto has = [mode](Byte bit) { return (mode & bit) != 0; };
@@ -96,8 +96,8 @@ FileTable::Outcome FileTable::read(OpenFile& file, Address value, TypeCode type)
     if (!stream.is_open()) return ExceptionCode::ReadFailure;
 
     if (type == TypeCode::String) {
-        char line[kLineCapacity] = "";
-        stream.getline(line, kLineCapacity);
+        char line[kLineBufferSize] = "";
+        stream.getline(line, kLineBufferSize);
         required(load<String*>(value)) = line;
     } else if (type == TypeCode::WhiteSpace) {
         stream >> std::ws;

@@ -9,7 +9,7 @@ namespace {
 constexpr std::string_view kGoOn = "250\n";
 constexpr std::string_view kNoRoom = "551\n";
 
-std::optional<ExceptionCode> exchange(Conversation& host, std::string_view message) {
+std::optional<ExceptionCode> sendAndConfirm(Conversation& host, std::string_view message) {
     if (!host.send(message)) return ExceptionCode::SendError;
     if (!host.receiveSuccess()) return ExceptionCode::ReceiveError;
     return std::nullopt;
@@ -76,10 +76,10 @@ std::optional<ExceptionCode> sendTraveller(const std::string& address, const Tra
     for (const std::string& section : {formatHeader(header), sections.frameState, sections.objects,
                                        std::to_string(sections.rawData.size())}) {
         if (section.size() > kLongestSection) return ExceptionCode::MemoryException;
-        if (const auto failure = exchange(host, section)) return failure;
+        if (const auto failure = sendAndConfirm(host, section)) return failure;
     }
     if (!sections.rawData.empty()) {
-        if (const auto failure = exchange(host, sections.rawData)) return failure;
+        if (const auto failure = sendAndConfirm(host, sections.rawData)) return failure;
     }
 
     if (sections.handlers.size() > kLongestSection) return ExceptionCode::MemoryException;

@@ -22,7 +22,7 @@ constexpr const char* kUnsafeModes[] = {
 std::string sessionSetUp() {
     std::string modes = "concat(',', @@sql_mode, ',')";
     for (const char* mode : kUnsafeModes)
-        modes = "replace(" + modes + ", '," + mode + ",', ',')";
+        modes.insert(0, "replace(").append(", ',").append(mode).append(",', ',')");
     return std::string("set names ") + kCharacterSet + ", sql_mode = trim(',' from " + modes + ")";
 }
 

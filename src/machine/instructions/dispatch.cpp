@@ -2,8 +2,8 @@
 
 namespace orvo {
 
-#define DECLARE(name, byte, operands, effect) INSTRUCTION(Opcode::name);
-ORVO_OPCODES(DECLARE)
+#define DECLARE_OPCODE(name, byte, operands, effect) INSTRUCTION(Opcode::name);
+ORVO_OPCODES(DECLARE_OPCODE)
 
 void Machine::executeInstruction() {
     ExecutionContext& context = threadManager_.currentContext();

@@ -56,7 +56,7 @@ INSTRUCTION(Opcode::OpenModule) {
     }
 
     // The instance's start-up code runs on this thread, undisturbed.
-    ProgramInstance& instance = instanceRegistry_.createLocalInstance(std::move(module));
+    ProgramInstance& instance = instanceRegistry_.createLocalInstance(module);
     threadManager_.current().currentInstanceId = instance.id();
     instance.enter(threadManager_.current());
     threadManager_.lockSwitching();

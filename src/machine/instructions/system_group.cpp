@@ -42,8 +42,8 @@ void query(bool (*rule)(Address, Address, Address), Word argumentSize, Word resu
 } // namespace
 
 // Some are defined in socket_instructions.cpp.
-#define DECLARE(name, byte, operands, effect) INSTRUCTION(SystemOp::name);
-ORVO_SYSTEM_OPS(DECLARE)
+#define DECLARE_SYSTEM_OP(name, byte, operands, effect) INSTRUCTION(SystemOp::name);
+ORVO_SYSTEM_OPS(DECLARE_SYSTEM_OP)
 
 INSTRUCTION(SystemOp::FindText) {
     query(findText, kWordSize, kWordSize, code, context);
@@ -59,7 +59,7 @@ INSTRUCTION(SystemOp::GetChar) {
 
 INSTRUCTION(SystemOp::SetChar) {
     const auto [variable, position, character] = code.readThreeVariables();
-    String& text = context.destinationObject<String>(variable);
+    auto& text = context.destinationObject<String>(variable);
     const auto index = context.loadSource<Word>(position);
     const auto value = context.loadSource<char>(character);
     if (index >= text.length()) return context.raise(ExceptionCode::CollectionIndexOutOfRange);
@@ -69,7 +69,7 @@ INSTRUCTION(SystemOp::SetChar) {
 INSTRUCTION(SystemOp::Substring) {
     const auto [to, from, position] = code.readThreeVariables();
     const Operand count = code.readVariable();
-    String& piece = context.destinationObject<String>(to);
+    auto& piece = context.destinationObject<String>(to);
     const String& text = context.sourceObject<String>(from);
     const auto start = context.loadSource<std::int32_t>(position);
     text.substring(piece, start, context.loadSource<std::int32_t>(count));

@@ -16,9 +16,9 @@ std::shared_ptr<const ProgramModule> InstanceRegistry::addModule(const String& n
 }
 
 ProgramInstance&
-InstanceRegistry::createLocalInstance(std::shared_ptr<const ProgramModule> module) {
+InstanceRegistry::createLocalInstance(const std::shared_ptr<const ProgramModule>& module) {
     const Word id = nextProcessWideId();
-    return instances_.try_emplace(id, id, std::move(module)).first->second;
+    return instances_.try_emplace(id, id, module).first->second;
 }
 
 std::pair<Word, bool> InstanceRegistry::openRemoteInstance(const String& name) {

@@ -16,7 +16,7 @@ public:
     /// Takes in a module whose header has been read.
     std::shared_ptr<const ProgramModule> addModule(const String& name, ProgramModule module);
 
-    ProgramInstance& createLocalInstance(std::shared_ptr<const ProgramModule> module);
+    ProgramInstance& createLocalInstance(const std::shared_ptr<const ProgramModule>& module);
     /// Returns the new instance's id, and whether the other computer has started the program. If it
     /// has not, no instance has that id.
     std::pair<Word, bool> openRemoteInstance(const String& name);
