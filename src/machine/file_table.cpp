@@ -2,6 +2,9 @@
 
 #include "core/number_text.h"
 #include "machine/program/faults.h"
+#include "platform/files.h"
+
+#include <filesystem>
 
 namespace orvo {
 namespace {
@@ -15,15 +18,14 @@ void open(std::fstream& stream, const char* name, Byte mode) {
     if (has(FileTable::kBinary)) flags |= std::ios::binary;
     if (has(FileTable::kWrite)) {
         flags |= std::ios::out;
-        // The streams have no mode that both truncates and appends, and none that creates a file
-        // for reading and writing without doing either.
+        // The streams cannot set a new file's permissions, nor create one for reading and writing.
+        platform::createMissingFile(name);
         if (has(FileTable::kAppend)) {
             flags |= std::ios::app;
+            // No mode of theirs both truncates and appends.
             if (has(FileTable::kTruncate)) std::ofstream{name};
         } else if (has(FileTable::kTruncate)) {
             flags |= std::ios::trunc;
-        } else if (has(FileTable::kRead)) {
-            std::ofstream{name, std::ios::app};
         }
     }
     stream.imbue(std::locale::classic());

@@ -90,6 +90,8 @@ private:
     std::vector<ItemOffset> remoteOutItems_;
     Arrival arrival_;
 
+    /// The library that any thread named last.
+    String nativeLibraryName_;
     List<std::int32_t> raisedEvents_;
     RunMode runMode_ = RunMode::Ordinary;
     std::optional<RunResult> result_;

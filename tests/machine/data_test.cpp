@@ -129,6 +129,22 @@ TEST(Data, AddressRegistersLeadToElementsAndFields) {
     });
 }
 
+TEST(Data, APendingScaleWithoutARegisterMovesNothing) {
+    expectRun(printed("7 7 "), [](Program& p) {
+        const Variable row = p.global(8);
+        p.set(row, 7);
+        p(NewValue, f(4), String, 0);
+        p(StartLoop, 1);
+        p(SetPendingScale, 4);
+        p(BindReference, f(8), row);
+        p.show(f(8));
+        p(FreeValue, f(4), String); // and this uses it up
+        p(AddressOf, row);
+        p(BindReference, f(12), row);
+        p.show(f(12));
+    });
+}
+
 TEST(Data, ReferenceRecordsTakeOffsetsAndAreNotedInTheirScope) {
     expectRun(printed("7 134 -1 7 0 9 7 5 0 7 -1 -1 bound"), [](Program& p) {
         const Variable pointer = p.constant(7);

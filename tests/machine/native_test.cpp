@@ -48,6 +48,18 @@ TEST(Native, EachFailureHasItsException) {
     });
 }
 
+TEST(Native, AThreadThatNamesNoLibraryCallsTheOneNamedLast) {
+    expectRun(printed("1 "), [](Program& p) {
+        p(NativeLibrary, EXTENSION_PATH);
+        p.startThread(p.global(16), [&] {
+            p(BeginNativeCall, Int);
+            p(CallNative, kCountCalls);
+            p.show(f(0));
+        });
+        p(Yield);
+    });
+}
+
 TEST(Native, ACallGoesOnBehindItsNinthArgument) {
     expectRun(printed("16 "), [](Program& p) {
         const std::vector nine(9, p.constant(2));

@@ -202,6 +202,21 @@ TEST(Messages, DataComesBackAndArgumentsAreReferences) {
     });
 }
 
+TEST(Messages, AHandlerIsNotHandedWhatAnEarlierOneLeft) {
+    expectRun(printed("1 "), [](Program& p) {
+        const Variable server = startServer(p);
+        const Variable other = startServer(p);
+        p.function(
+            "expose", [&] { p(ReturnReference, p.constant(2)); }, EndMessage);
+        p.function(
+            "leave", [&] { p.send("expose", other, f(4), 4, f(0)); }, EndMessage);
+        p.function(
+            "take", [&] { p(TakeHandedPointer, f(4)), p.show(f(4)); }, EndMessage);
+        p.send("leave", server, kData, 4, f(0));
+        p.send("take", server, kData, 4, p.constant(1));
+    });
+}
+
 TEST(Messages, QueueUpInOrderUntilTheReceiverIsIdle) {
     expectRun(printed("1 2 3 30 "), [](Program& p) {
         const Variable server = p.global(16);

@@ -38,10 +38,8 @@ public:
         return slots_[count_ - 1].place;
     }
 
-    Place& first() {
-        if (isEmpty()) failCorrupt();
-        return slots_[0].place;
-    }
+    /// Null when none is in use.
+    Place* first() { return isEmpty() ? nullptr : &slots_[0].place; }
 
     /// Whether a register pushed for `key` stands in for `operand`.
     static bool standsInFor(Operand key, Operand operand) {

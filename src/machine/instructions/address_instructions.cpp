@@ -18,7 +18,8 @@ T loadAtTop(ExecutionContext& context, Word index = 0) {
 }
 
 void applyPendingScale(ExecutionContext& context) {
-    if (context.pendingScale != 0) addToTop(context, context.pendingDistance());
+    if (context.pendingScale != 0 && !context.registers.isEmpty())
+        addToTop(context, context.pendingDistance());
 }
 
 ArrayDescriptor* enterArrayData(ExecutionContext& context) {

@@ -7,7 +7,7 @@
 namespace orvo {
 
 INSTRUCTION(Opcode::NativeLibrary) {
-    threadManager_.current().nativeCall.libraryName = code.readText().c_str();
+    threadManager_.current().nativeCall.libraryName = nativeLibraryName_ = code.readText().c_str();
 }
 
 INSTRUCTION(Opcode::BeginNativeCall) {
@@ -32,7 +32,9 @@ INSTRUCTION(Opcode::CallNative) {
     if (index < 0) return context.raise(ExceptionCode::InvalidIndexForExportInterfaceFunction);
 
     NativeCall& call = threadManager_.current().nativeCall;
-    const platform::SharedLibrary library(call.libraryName.cText());
+    // Naming a library takes no lock, so a thread's own name comes before another's later one.
+    const String& name = call.libraryName.length() != 0 ? call.libraryName : nativeLibraryName_;
+    const platform::SharedLibrary library(name.cText());
     if (!library.isLoaded()) return context.raise(ExceptionCode::UnableToLoadDynamicLib);
     auto* function = library.function<OrvoExtensionFunction>("OrvoExportedInterfaceFunction");
     if (!function) return context.raise(ExceptionCode::UnableToGetExportInterfaceFunction);

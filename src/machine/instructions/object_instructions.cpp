@@ -97,8 +97,8 @@ INSTRUCTION(Opcode::FreeValue) {
     const Operand variable = code.readVariable();
     const auto type = code.read<TypeCode>();
     if (context.pendingScale != 0 && (type == TypeCode::String || type == TypeCode::Enumeration)) {
-        Place& first = context.registers.first();
-        first.address = displaced(first.address, context.pendingDistance());
+        if (Place* first = context.registers.first())
+            first->address = displaced(first->address, context.pendingDistance());
         context.pendingScale = 0;
     }
     deleteValue(type, context.destinationAddress(variable, kWordSize));

@@ -194,6 +194,7 @@ INSTRUCTION(Opcode::DeliverMessage) {
     thread.parentId = message.sender;
     thread.senderContext = std::move(message.senderContext);
     thread.replySize = callsInstance ? 0 : message.dataSize;
+    context.handedPointer = nullptr;
     if (static_cast<std::int32_t>(message.handlerEntry) < 1) return;
     context.returnPositions.push(context.image.cursor());
     context.image.jumpTo(message.handlerEntry);
