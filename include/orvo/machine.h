@@ -16,7 +16,7 @@ typedef uint32_t OrvoSocket;
 /* How a run ended. */
 enum OrvoResult {
     ORVO_OK = 0,
-    ORVO_FAILED = 1,          /* an unhandled exception, or a module or its entry was refused */
+    ORVO_FAILED = 1,          /* an unhandled exception, a refused module or entry, or no window */
     ORVO_CORRUPT = 2,         /* the file or its instruction stream is malformed */
     ORVO_NO_ENTRY_POINTS = 3, /* the file's entry table is empty */
     ORVO_INCOMPATIBLE = 4,    /* the file has another version, or lacks the entry */

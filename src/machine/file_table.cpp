@@ -4,8 +4,6 @@
 #include "machine/program/faults.h"
 #include "platform/files.h"
 
-#include <filesystem>
-
 namespace orvo {
 namespace {
 
@@ -16,7 +14,7 @@ void open(std::fstream& stream, const char* name, Byte mode) {
     std::ios::openmode flags{};
     if (has(FileTable::kRead)) flags |= std::ios::in;
     if (has(FileTable::kBinary)) flags |= std::ios::binary;
-    if (has(FileTable::kWrite)) {
+    if (has(FileTable::kWrite) || (has(FileTable::kAppend) && !has(FileTable::kRead))) {
         flags |= std::ios::out;
         // The streams cannot set a new file's permissions, nor create one for reading and writing.
         platform::createMissingFile(name);

@@ -1,6 +1,10 @@
 #include "machine/machine.h"
 
+#include "gui/window_class.h"
+#include "gui/window_failure.h"
 #include "machine/fast_path/fast_path.h"
+
+#include <iostream>
 
 namespace orvo {
 
@@ -29,6 +33,9 @@ RunResult Machine::run(RunMode mode) {
             runInstructions();
         } catch (const CorruptProgram&) {
             finish(reportCorruptProgram());
+        } catch (const WindowFailure& failure) {
+            std::cerr << failure.explanation << std::endl;
+            finish(RunResult::Failed);
         } catch (const FrameOverflow&) {
             raiseMemoryException();
         } catch (const std::bad_alloc&) {
@@ -50,6 +57,7 @@ void Machine::runInstructions() {
             // The debugger must see every call and return.
             if (kIsDebuggingBuild || !runFastPath(threadManager_)) executeInstruction();
             break;
+        case ThreadManager::Verdict::DialogEvent: dispatchPendingEvent(); break;
         case ThreadManager::Verdict::Unhandled: finishUnhandled(); break;
         }
     }
@@ -59,6 +67,11 @@ void Machine::finishUnhandled() {
     finish(threadManager_.reportUnhandledException());
     // Nothing is unwound before the Machine is deleted, so the variables can still be read.
     if (debugger_.isLinked()) finishAtLastStop();
+}
+
+void Machine::terminate() {
+    if (threadManager_.current().dialogs.top()) unregisterDialogClass();
+    finish(RunResult::Failed);
 }
 
 inline void Machine::finishAtLastStop() {

@@ -54,7 +54,7 @@ private:
     /// Ends the run after one last stop, whatever the development environment answers.
     void finishAtLastStop();
     /// Ends the run at the development environment's command.
-    void terminate() { finish(RunResult::Failed); }
+    void terminate();
     /// Follows every return, which may end a step.
     void checkStep() {
         if (debugger_.afterReturn()) terminate();
@@ -72,6 +72,8 @@ private:
     bool isWaitSatisfied(const ThreadRecord& thread);
     /// If so, stops the server that it waits for.
     bool endAcceptOnEvent(const ThreadRecord& thread);
+    /// Calls the handler of the current thread's dialog with its oldest event.
+    void dispatchPendingEvent();
 
     [[no_unique_address]] DebugHooks debugger_;
     ProgramLoader programLoader_;
@@ -92,6 +94,7 @@ private:
 
     /// The library that any thread named last.
     String nativeLibraryName_;
+    std::vector<ControlDefinition> controlDefinitions_;
     List<std::int32_t> raisedEvents_;
     RunMode runMode_ = RunMode::Ordinary;
     std::optional<RunResult> result_;

@@ -15,6 +15,9 @@ constexpr int kLongestWord = 1023;
 
 /// Keeps the values of two readers from interleaving.
 std::mutex consoleLock;
+/// Holds a worker back until it has been detached. When MinGW detaches a thread that has already
+/// finished, the next one that is started may never run.
+std::mutex startLock;
 
 /// Reads a value and returns the step that stores it. Bad input leaves the variable as it is.
 std::function<void()> readConsoleValue(TypeCode type, Address variable) {
@@ -31,6 +34,7 @@ std::function<void()> readConsoleValue(TypeCode type, Address variable) {
 }
 
 void consoleInputThreadProc(const ConsoleInputRequest& request) {
+    { const std::lock_guard guard(startLock); }
     request.reports->claimWakeupSlot(
         {request.owner, readConsoleValue(request.type, request.variable), std::nullopt});
 }
@@ -42,6 +46,7 @@ bool startConsoleInput(ConsoleInputRequest request) {
     // of this library too.
     platform::keepOwnLibraryLoaded();
     try {
+        const std::lock_guard guard(startLock);
         std::thread(consoleInputThreadProc, std::move(request)).detach();
         return true;
     } catch (const std::system_error&) {

@@ -7,6 +7,7 @@ void WorkerReports::claimWakeupSlot(Wakeup wakeup) {
         const std::lock_guard guard(lock_);
         wakeups_.push_back(std::move(wakeup));
         hasWakeup_ = true;
+        if (listener_) listener_();
     }
     posted_.notify_one();
 }
@@ -33,6 +34,11 @@ void WorkerReports::waitForWakeup() {
 void WorkerReports::waitForWakeup(std::chrono::milliseconds longest) {
     std::unique_lock guard(lock_);
     posted_.wait_for(guard, longest, [this] { return !wakeups_.empty(); });
+}
+
+void WorkerReports::setListener(std::function<void()> listener) {
+    const std::lock_guard guard(lock_);
+    listener_ = std::move(listener);
 }
 
 } // namespace orvo

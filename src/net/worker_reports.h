@@ -39,10 +39,13 @@ public:
     void waitForWakeup(std::chrono::milliseconds longest);
     /// Drops what has been reported for a thread that no longer waits for it.
     void withdraw(ThreadId thread);
+    /// For a scheduler that sleeps elsewhere: from now on, workers also call `listener`.
+    void setListener(std::function<void()> listener);
 
 private:
     EventLock lock_;
     std::condition_variable posted_;
+    std::function<void()> listener_;
     std::deque<Wakeup> wakeups_;
     std::atomic<bool> hasWakeup_ = false;
 };

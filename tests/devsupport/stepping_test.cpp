@@ -1,6 +1,7 @@
 // Stops, breakpoints and steps, and the ways in which a debugged run ends.
 
 #include "debugging.h"
+#include "support/dialog_builder.h"
 
 #include <future>
 #include <thread>
@@ -150,7 +151,10 @@ TEST(Stops, ARequestEndsARunThatWouldNeverEnd) {
                                    p.label("again");
                                    p(Jump, "again");
                                },
-                               [](Program& p) { p(AwaitReply, 1); }};
+                               [](Program& p) { p(AwaitReply, 1); },
+                               [](Program& p) {
+                                   DialogListing(p).open("Waits", {0, 0, 99, 99}, {}, [] {});
+                               }};
     for (const Listing& listing : endless) {
         for (const int command : {kTerminate, kRun}) {
             // The file shows that the program has had its last exchange with the environment.

@@ -148,6 +148,7 @@ TEST(Files, ModesCreateKeepTruncateAndAppend) {
         {kRead | kWrite, false, "new"},
         {kRead | kWrite | kTruncate, true, "new"},
         {kWrite | kAppend, true, "old textnew"},
+        {kAppend, true, "old textnew"},
         {kWrite | kAppend | kTruncate, true, "new"}};
     for (const auto& [mode, exists, content] : cases) {
         std::filesystem::remove("modes.txt");

@@ -312,6 +312,18 @@ TEST(Messages, AForkedSenderGetsItsOwnReplyAndAKilledOneNone) {
     });
 }
 
+TEST(Messages, ASenderThatHoldsALockGetsItsReply) {
+    expectRun(printed("2 "), [](Program& p) {
+        const Variable server = startServer(p);
+        p.function(
+            "next", [&] { p(Increment, f(0), Int); }, EndMessage);
+        p.set(kData, 1);
+        p(PrepareSend);
+        p.send("next", server, kData, 4, f(0));
+        p.show(kData);
+    });
+}
+
 TEST(Messages, MoreArgumentsThanAnnouncedAreMalformed) {
     expectRun(corrupted(), [](Program& p) {
         const Variable server = startServer(p);

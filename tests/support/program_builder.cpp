@@ -56,6 +56,11 @@ Encoding encodingOf(SystemOp operation) {
     return lookUp({Byte(System), Byte(operation)}, list);
 }
 
+Encoding encodingOf(GuiOp operation) {
+    static const std::map<Byte, const char*> list{ORVO_GUI_OPS(OPERANDS)};
+    return lookUp({Byte(Gui), Byte(operation)}, list);
+}
+
 Encoding encodingOf(DebugOp operation) {
     static const std::map<Byte, const char*> list{ORVO_DEBUG_OPS(OPERANDS)};
     return lookUp({Byte(Debug), Byte(operation)}, list);

@@ -23,6 +23,7 @@ namespace orvo::listing {
 using enum DatabaseOp;
 using enum Opcode;
 using enum SystemOp;
+using enum GuiOp;
 using enum DebugOp;
 using enum TypeCode;
 
@@ -96,6 +97,7 @@ struct Encoding {
 Encoding encodingOf(Opcode operation);
 Encoding encodingOf(DatabaseOp operation);
 Encoding encodingOf(SystemOp operation);
+Encoding encodingOf(GuiOp operation);
 Encoding encodingOf(DebugOp operation);
 
 class Program {

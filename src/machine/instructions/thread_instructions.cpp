@@ -163,7 +163,11 @@ INSTRUCTION(Opcode::TakeHandedPointer) {
 
 INSTRUCTION(Opcode::CollectMessages) {
     ThreadHandle* mailbox = threadManager_.current().mailbox;
-    if (!mailbox || !MessageRouter::receive(*mailbox)) threadManager_.endSlice();
+    if (mailbox && MessageRouter::receive(*mailbox)) return;
+    threadManager_.endSlice();
+    // A sender that holds a lock, such as a dialog's handler, would never get its turn back.
+    if (threadManager_.isSwitchingLocked() && threadManager_.current().switchLocks == 0)
+        threadManager_.suspendCurrent(ThreadState::Yielding);
 }
 
 INSTRUCTION(Opcode::StartMessageLoop) {

@@ -1,5 +1,5 @@
-// The two faults that abandon an instruction half-way. The run loop catches both; every other
-// failure is state on the thread.
+// The two faults of a program that abandon an instruction half-way. The run loop catches both, and
+// gui/'s WindowFailure; every other failure is state on the thread.
 #pragma once
 
 namespace orvo {

@@ -154,6 +154,7 @@ namespace orvo {
     X(CallNative, 144, "4",                      "call that function of the library") \
     X(FreeElements, 145, "V 1",                  "free what the elements of the array in cell V point to") \
     X(AwaitEvent, 147, "V 4 4",                  "V := {index, type}, an event that ends this thread's accept") \
+    X(EndEvent, 148, "",                         "return from a dialog's event handler, and wait for the next") \
     X(CountDown, 178, "T",                       "decrement the loop counter and jump, or pop it below 0") \
     X(MarkLoopSize, 179, "",                     "mark the used size for NextIteration") \
     X(Ignore, 180, "4",                          "nothing") \
@@ -193,6 +194,7 @@ namespace orvo {
     X(CollectionIndex, 243, "V V",               "second V := the first V's index") \
     X(Database, 251, "...",                      "the database group") \
     X(System, 252, "...",                        "the system group") \
+    X(Gui, 253, "...",                           "the GUI group") \
     X(Debug, 254, "...",                         "the debugging statements")
 
 #define ORVO_DATABASE_OPS(X) \
@@ -242,6 +244,34 @@ namespace orvo {
     X(TimeText, 41, "V",                         "V := the local date and time as text") \
     X(TimeParts, 42, "V",                        "the nine words behind V's first := the local time")
 
+#define ORVO_GUI_OPS(X) \
+    X(StoreWord, 50, "V 4",                      "V := a word; grow 4") \
+    X(OpenDialog, 51, "V V T",                   "run the construction code of the second V; handler, landing") \
+    X(Define, 52, "2",                           "begin the definition of a dialog or control of that kind") \
+    X(DefineText, 53, "X",                       "give it a text") \
+    X(DefineProperty, 54, "2",                   "give it its next property") \
+    X(BuildDialog, 55, "",                       "make the windows, go back behind OpenDialog and wait") \
+    X(ControlId, 56, "V 2",                      "V := the id of that control of this thread's dialog") \
+    X(SetContextWord, 57, "2",                   "nothing that a program can see") \
+    X(UseControl, 58, "V V 1 1 2",               "value, dialog, ControlOperation, type, control") \
+    X(CloseDialog, 59, "V",                      "ask the dialog to close") \
+    X(ComboItem, 60, "V V V 1 1 2",              "dialog, key, result, the key's type, ItemAccess, control") \
+    X(ShowMessageBox, 61, "V V 1 1",             "second V := the answer to the first: style, mode") \
+    X(DefineWideProperty, 62, "4",               "as DefineProperty, for the ninth to the twelfth") \
+    X(RegisterDialogClass, 63, "",               "register the window class that dialogs need") \
+    X(UnregisterDialogClass, 64, "",             "unregister it") \
+    X(AddMenuPopup, 80, "X",                     "add a popup to the bar of the menu under construction") \
+    X(AddMenuItem, 81, "X",                      "add a command to its last popup") \
+    X(NewMenu, 82, "",                           "begin a menu") \
+    X(AddSubmenu, 83, "X",                       "move the popup of that name into the last one") \
+    X(AttachMenu, 84, "",                        "give the menu to this thread's dialog") \
+    X(MenuCommandId, 85, "V 2 ...",              "V := the id of the item at a path of that many indices") \
+    X(AddMenuSeparator, 86, "",                  "add a separator to the last popup") \
+    X(MenuItemState, 87, "V V 1 2 ...",          "value, dialog, what to read or write, path") \
+    X(ChangeMenuItemState, 88, "V 1 2 ...",      "dialog, what to change, path") \
+    X(SkipText, 98, "X",                         "nothing") \
+    X(SkipNumber, 99, "2",                       "nothing")
+
 #define ORVO_DEBUG_OPS(X) \
     X(SourceLine, 50, "4 L",                     "the run is at that line of that file, and may stop") \
     X(StartModule, 51, "2",                      "not 0: this program needs a debugger") \
@@ -269,6 +299,7 @@ namespace orvo {
 enum class Opcode : Byte { ORVO_OPCODES(ORVO_ENUMERATOR) };
 enum class DatabaseOp : Byte { ORVO_DATABASE_OPS(ORVO_ENUMERATOR) };
 enum class SystemOp : Byte { ORVO_SYSTEM_OPS(ORVO_ENUMERATOR) };
+enum class GuiOp : Byte { ORVO_GUI_OPS(ORVO_ENUMERATOR) };
 enum class DebugOp : Byte { ORVO_DEBUG_OPS(ORVO_ENUMERATOR) };
 #undef ORVO_ENUMERATOR
 
@@ -284,6 +315,30 @@ enum class CopyKind : Byte {
 
 /// What CloseSocket closes. An accepted socket counts as either.
 enum class SocketKind : Byte { Connection = 1, Server = 2 };
+
+/// What UseControl does. Any other value does nothing.
+enum class ControlOperation : Byte {
+    PostEvent = 0,
+    WriteValue = 1,
+    ReadValue = 2,
+    AddItem = 3,
+    RemoveItem = 4,
+    SetText = 5,
+    ToggleVisible = 6,
+    IsVisible = 7,
+    HasFocus = 8,
+    ClearControl = 9, ///< takes a Clearing in place of the type
+    ToggleEnabled = 10,
+    GiveFocus = 11,
+    IsEnabled = 12,
+    CountItems = 14,
+    PostToParent = 16,
+};
+
+enum class Clearing : Byte { Text = 1, Items = 2 };
+
+/// What ComboItem does.
+enum class ItemAccess : Byte { ItemAt = 13, IndexOf = 15 };
 
 /// The flags of New.
 struct NewFlags {

@@ -138,13 +138,19 @@ void ThreadManager::runNextFrom(Word start) {
             ThreadRecord& thread = *threads_[index];
             if (thread.state == ThreadState::Accepting && endsAccept_(thread)) wakeThread(thread);
             if (canRun(thread)) return makeCurrent(index);
+            if (thread.state == ThreadState::InDialog && canLeaveDialogWait(thread))
+                return makeCurrent(index);
         }
     } while (sleep());
 }
 
 bool ThreadManager::sleep() {
-    if (debugger_.isLinked()) {
-        workerReports_->waitForWakeup(kStopPollInterval);
+    platform::MessageWait::TimeOut timeOut;
+    if (debugger_.isLinked()) timeOut = kStopPollInterval;
+    if (hasThreadInDialog()) {
+        sleepInDialogs(timeOut);
+    } else if (timeOut) {
+        workerReports_->waitForWakeup(*timeOut);
     } else {
         workerReports_->waitForWakeup();
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "gui/message_pump.h"
 #include "machine/threads/thread_record.h"
+#include "platform/message_wait.h"
 
 namespace orvo {
 
@@ -9,7 +11,7 @@ namespace orvo {
 /// Only a development environment's stop request ends that sleep early, and the run with it.
 class ThreadManager {
 public:
-    enum class Verdict { Fetch, Unhandled };
+    enum class Verdict { Fetch, DialogEvent, Unhandled };
 
     static constexpr Word kSliceLength = 19;
 
@@ -27,8 +29,11 @@ public:
     /// What comes before every instruction: the handler search, and the switch at a slice's end.
     Verdict step() {
         if (!enterHandlerIfRaised()) return Verdict::Unhandled;
-        if (isSwitchingLocked() || --sliceCounter_ != 0) return Verdict::Fetch;
-        switchThread();
+        if (current_->switchLocks != 0) return Verdict::Fetch;
+        if (locksOfOthers_ != 0) return isInDialog() ? stepInDialog() : Verdict::Fetch;
+        if (--sliceCounter_ != 0) return Verdict::Fetch;
+        if (!isInDialog()) switchThread();
+        if (isInDialog()) return stepInDialog();
         return enterHandlerIfRaised() ? Verdict::Fetch : Verdict::Unhandled;
     }
 
@@ -74,6 +79,15 @@ public:
 
     RunResult reportUnhandledException();
 
+    // Dialogs: dialog_waits.cpp
+
+    /// The current thread has a dialog. It waits there from the first step at which it has no lock.
+    void waitForDialogEvent();
+    /// After a handler: deletes the dialog if it is closed, or all of them for an exception.
+    void closeDialogs();
+    /// The dialogs of the first thread whose top one has that id, or null.
+    DialogStack* dialogsWithTop(Word dialogId);
+
 private:
     using Threads = std::vector<std::unique_ptr<ThreadRecord>>;
 
@@ -92,6 +106,15 @@ private:
     void makeCurrent(Word index);
     Word indexOf(ThreadId id) const;
 
+    bool isInDialog() const { return current_->state == ThreadState::InDialog; }
+    Verdict stepInDialog();
+    /// Whether a switch takes a thread that is in its dialog. The next step then attends to it.
+    bool canLeaveDialogWait(const ThreadRecord& thread);
+    void pumpMessages();
+    bool hasThreadInDialog() const;
+    /// Until a window message or a wake-up comes.
+    void sleepInDialogs(platform::MessageWait::TimeOut timeOut);
+
     DebugHooks& debugger_;
     AcceptCheck endsAccept_;
     Threads threads_; ///< by rising id
@@ -103,6 +126,9 @@ private:
     /// The locks of threads that gave way while they held them.
     Word locksOfOthers_ = 0;
     std::shared_ptr<WorkerReports> workerReports_ = std::make_shared<WorkerReports>();
+    PumpTimer pumpTimer_;
+    /// Null until a thread has slept in a dialog.
+    std::shared_ptr<platform::MessageWait> messageWait_;
 };
 
 } // namespace orvo

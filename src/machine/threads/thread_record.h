@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/database_connection.h"
+#include "gui/dialog_stack.h"
 #include "machine/threads/messages.h"
 
 #include <orvo/extension.h>
@@ -57,6 +58,10 @@ struct ThreadRecord {
     DatabaseConnectionList databaseConnections;
     std::vector<WaitRecord> waitRecords;
     NativeCall nativeCall;
+
+    DialogStack dialogs;
+    /// The record that a dialog's handler gets its event in.
+    std::array<Byte, 16> eventArgumentBlock{};
 };
 
 /// Numbers threads and module instances across all Machines of the process, from 1.

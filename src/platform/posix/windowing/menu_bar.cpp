@@ -1,0 +1,169 @@
+#include "platform/posix/windowing/menu_bar.h"
+
+#include "platform/posix/windowing/frame.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <limits>
+
+namespace orvo::platform {
+namespace {
+
+constexpr int kTitleMargin = 6;
+constexpr PopupList::Look kLook{kDialogFont, 17, 18, FL_BACKGROUND2_COLOR};
+
+int entryChosenBy(const HMENU__& menu, const Keystroke& keystroke) {
+    const auto entry = std::ranges::find_if(menu.entries, [&](const HMENU__::Entry& candidate) {
+        return isChosenBy(candidate.row.caption, keystroke);
+    });
+    return entry != menu.entries.end() ? entry - menu.entries.begin() : kNoRow;
+}
+
+} // namespace
+
+MenuBar::MenuBar(Frame& frame, const HMENU__& menu)
+    : Fl_Widget(0, 0, frame.widget().w(), kHeight), frame_(frame), menu_(menu) {
+    clear_visible_focus();
+    frame.widget().add(this);
+}
+
+MenuBar::~MenuBar() {
+    if (isOpen()) stopTracking();
+}
+
+void MenuBar::openByKey(const Keystroke& keystroke) {
+    const int title = keystroke.key == FL_F + 10 ? 0 : entryChosenBy(menu_, keystroke);
+    if (title == kNoRow) return;
+    openTitle(title);
+    if (!levels_.empty()) levels_.back().list->moveHighlight(1);
+}
+
+void MenuBar::pressKey(const Keystroke& keystroke) {
+    const int key = keystroke.key;
+    const int titleCount = static_cast<int>(menu_.entries.size());
+    if ((key == FL_Left || key == FL_Escape) && levels_.size() > 1) return levels_.pop_back();
+    if (key == FL_Escape || key == FL_Alt_L) return stopTracking();
+    if (key == FL_Left || key == FL_Right) {
+        if (key == FL_Left || !openSubmenu())
+            openTitle((openTitle_ + (key == FL_Left ? titleCount - 1 : 1)) % titleCount);
+        if (!levels_.empty()) levels_.back().list->moveHighlight(1);
+        return;
+    }
+    if (levels_.empty()) return;
+
+    PopupList& list = *levels_.back().list;
+    if (key == FL_Up || key == FL_Down) return list.moveHighlight(key == FL_Up ? -1 : 1);
+    if (key == FL_Enter || key == FL_KP_Enter) return choose();
+    if (const int row = entryChosenBy(*levels_.back().menu, keystroke); row != kNoRow) {
+        list.highlight(row);
+        choose();
+    }
+}
+
+void MenuBar::track(const Pointer& pointer) {
+    using enum Pointer::Action;
+    const auto level = std::find_if(levels_.rbegin(), levels_.rend(),
+                                    [&](const Level& open) { return open.list->holds(pointer); });
+    if (level == levels_.rend()) {
+        const int title = titleAt(pointer.x, pointer.y);
+        if (title != kNoRow && title != openTitle_) return openTitle(title);
+        if (pointer.action == Press) stopTracking();
+        return;
+    }
+
+    PopupList& list = *level->list;
+    if (pointer.action == ScrollUp || pointer.action == ScrollDown)
+        list.scroll(pointer.action == ScrollUp ? -1 : 1);
+    const int row = list.rowAt(pointer);
+    const bool hasOpenSubmenu = level != levels_.rbegin();
+    if (hasOpenSubmenu && row == list.highlighted()) return;
+    levels_.erase(level.base(), levels_.end());
+    list.highlight(row);
+    if (!openSubmenu() && pointer.action == Release) choose();
+}
+
+void MenuBar::stopTracking() {
+    levels_.clear();
+    openTitle_ = kNoRow;
+    frame_.tracker = nullptr;
+    redraw();
+}
+
+void MenuBar::draw() {
+    fl_rectf(x(), y(), w(), h(), FL_BACKGROUND2_COLOR);
+    for (int title = 0; title < std::ssize(menu_.entries); ++title) {
+        const PopupList::Row& row = menu_.entries[title].row;
+        const Rectangle area = areaOfTitle(title);
+        if (title == openTitle_) fl_rectf(area.x, area.y, area.width, area.height, FL_DARK1);
+        drawCaption(row.caption, kLook.font,
+                    row.isGrayed ? fl_inactive(FL_FOREGROUND_COLOR) : FL_FOREGROUND_COLOR, area,
+                    FL_ALIGN_CENTER);
+    }
+}
+
+int MenuBar::handle(int event) {
+    if (event != FL_PUSH) return false;
+    const int title = titleAt(Fl::event_x_root(), Fl::event_y_root());
+    if (title != kNoRow) openTitle(title);
+    return true;
+}
+
+Rectangle MenuBar::areaOfTitle(int title) const {
+    Rectangle area{.height = kHeight};
+    for (int index = 0; index <= title; ++index) {
+        area.x += area.width;
+        area.width =
+            measureCaption(menu_.entries[index].row.caption, kLook.font).width + 2 * kTitleMargin;
+    }
+    return area;
+}
+
+int MenuBar::titleAt(int screenX, int screenY) const {
+    for (int title = 0; title < std::ssize(menu_.entries); ++title) {
+        if (areaOfTitle(title).holds(screenX - window()->x(), screenY - window()->y()))
+            return title;
+    }
+    return kNoRow;
+}
+
+void MenuBar::openTitle(int title) {
+    if (frame_.tracker) frame_.tracker->stopTracking();
+    frame_.tracker = this;
+    openTitle_ = title;
+    redraw();
+    const HMENU__::Entry& entry = menu_.entries[title];
+    if (entry.submenu && !entry.row.isGrayed)
+        openLevel(*entry.submenu, window()->x() + areaOfTitle(title).x, window()->y() + kHeight);
+}
+
+void MenuBar::openLevel(const HMENU__& menu, int screenX, int screenY) {
+    std::vector<PopupList::Row> rows;
+    for (const HMENU__::Entry& entry : menu.entries)
+        rows.push_back(entry.row);
+    const Rectangle place{screenX, screenY, 0, std::numeric_limits<int>::max()};
+    levels_.push_back({&menu, std::make_unique<PopupList>(frame_, std::move(rows), kLook, place)});
+}
+
+bool MenuBar::openSubmenu() {
+    if (levels_.empty() || levels_.back().list->highlighted() == kNoRow) return false;
+    const int row = levels_.back().list->highlighted();
+    const HMENU__::Entry& entry = levels_.back().menu->entries[row];
+    if (!entry.submenu || entry.row.isGrayed) return false;
+    const Rectangle area = levels_.back().list->areaOf(row);
+    openLevel(*entry.submenu, area.x + area.width, area.y - 1);
+    return true;
+}
+
+void MenuBar::choose() {
+    if (openSubmenu()) return levels_.back().list->moveHighlight(1);
+    const int row = levels_.back().list->highlighted();
+    if (row == kNoRow) return;
+    const HMENU__::Entry& entry = levels_.back().menu->entries[row];
+    if (entry.row.isGrayed) return;
+    stopTracking();
+    PostMessageA(&frame_, WM_COMMAND, entry.id, 0);
+}
+
+} // namespace orvo::platform

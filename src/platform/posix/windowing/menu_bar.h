@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/posix/windowing/popup_list.h"
+
+#include <memory>
+
+/// What a menu handle points to: a bar or a popup.
+struct HMENU__ { // NOLINT(bugprone-reserved-identifier)
+    struct Entry {
+        orvo::platform::PopupList::Row row;
+        orvo::WORD id = 0;
+        std::unique_ptr<HMENU__> submenu{};
+    };
+
+    std::vector<Entry> entries;
+};
+
+namespace orvo::platform {
+
+/// Shows a menu at the top of a frame, and lets the user choose from it.
+class MenuBar final : public PointerTracker, private Fl_Widget {
+public:
+    static constexpr int kHeight = 19;
+
+    MenuBar(Frame& frame, const HMENU__& menu);
+    ~MenuBar() override;
+
+    bool isOpen() const { return openTitle_ != kNoRow; }
+    /// By F10, or by the underlined letter of a title.
+    void openByKey(const Keystroke& keystroke);
+    /// While it is open.
+    void pressKey(const Keystroke& keystroke);
+
+    void track(const Pointer& pointer) override;
+    void stopTracking() override;
+
+private:
+    struct Level {
+        const HMENU__* menu;
+        std::unique_ptr<PopupList> list;
+    };
+
+    void draw() override;
+    int handle(int event) override;
+
+    /// In the frame's window.
+    Rectangle areaOfTitle(int title) const;
+    int titleAt(int screenX, int screenY) const;
+    void openTitle(int title);
+    void openLevel(const HMENU__& menu, int screenX, int screenY);
+    /// Opens the submenu of the innermost highlighted row. False when it has none to open.
+    bool openSubmenu();
+    /// Makes that row's command, or goes into its submenu.
+    void choose();
+
+    Frame& frame_;
+    const HMENU__& menu_;
+    int openTitle_ = kNoRow;
+    std::vector<Level> levels_;
+};
+
+} // namespace orvo::platform
