@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -150,7 +151,13 @@ void serveConnection(Socket socket) {
 bool startServing(Socket socket) {
     if (!socket.isOpen()) return false;
     try {
-        std::thread(serveConnection, std::move(socket)).detach();
+        // When MinGW detaches a thread that has already finished, the next one may never run.
+        static std::mutex startLock;
+        const std::lock_guard guard(startLock);
+        std::thread([connection = std::move(socket)]() mutable {
+            { const std::lock_guard untilDetached(startLock); }
+            serveConnection(std::move(connection));
+        }).detach();
         return true;
     } catch (const std::system_error&) {
         return false;

@@ -7,12 +7,13 @@
 using namespace orvo;
 
 int TravelRemoteCommand(OrvoSocket socket) {
-    return guarded([&] {
+    const auto receiveAndRun = [&] {
         const auto machine = std::make_unique<Machine>();
         Conversation sender(platform::Socket::borrow(socket));
         Traveller traveller;
         const Reception reception = receiveTraveller(sender, traveller);
         if (reception != Reception::Complete) return static_cast<int>(reception);
         return static_cast<int>(machine->runTravelledThread(std::move(traveller)));
-    });
+    };
+    return guarded(receiveAndRun, static_cast<int>(Reception::OutOfMemory));
 }

@@ -38,6 +38,9 @@ RunResult Machine::run(RunMode mode) {
             finish(RunResult::Failed);
         } catch (const FrameOverflow&) {
             raiseMemoryException();
+        } catch (const StackExhausted&) {
+            threadManager_.currentContext().raise(ExceptionCode::MemoryException);
+            finishUnhandled();
         } catch (const std::bad_alloc&) {
             raiseMemoryException();
         } catch (const std::length_error&) {

@@ -7,6 +7,7 @@
 #include "machine/program/opcodes.h"
 #include "machine/threads/thread_manager.h"
 #include "net/channels.h"
+#include "net/console_input.h"
 #include "net/servers.h"
 
 namespace orvo {
@@ -83,6 +84,7 @@ private:
     MessageRouter messageRouter_;
     ThreadManager threadManager_{debugger_, std::bind_front(&Machine::endAcceptOnEvent, this)};
 
+    ConsoleWorkers consoleWorkers_;
     SocketWorkers socketWorkers_{threadManager_.workerReports()};
     ConnectionManager connectionManager_{socketWorkers_};
     ServerManager serverManager_{socketWorkers_, connectionManager_};

@@ -109,7 +109,8 @@ private:
     std::optional<ExceptionCode> failure_;
 };
 
-ChannelId ChannelManager::start(SharedSocket socket) {
+ChannelId ChannelManager::start(SharedSocket socket, ThreadId owner) {
+    if (!workers_.provide(owner)) return 0;
     const auto channel = std::make_shared<Channel>();
     channel->hasFailed = !socket;
     channel->socket = std::move(socket);
@@ -129,15 +130,18 @@ ChannelManager::Outcome ChannelManager::transfer(ChannelId id, Address variable,
     const auto known = channels_.find(id);
     if (known == channels_.end() || known->second->hasFailed) return {false, failureOf(transfer)};
 
-    const Channel& channel = *known->second;
+    Channel& channel = *known->second;
     IoRequest request(known->second, variable, transfer);
     if (request.advance()) {
         request.deliver();
         return {false, request.failure()};
     }
     auto work = std::bind_front(&IoRequest::ioThreadProc, std::move(request));
-    const auto failure = workers_.start(owner, {channel.socket.get(), &channel, std::move(work)});
-    return {!failure, failure};
+    // A part of the value may have moved already, so without a worker the channel is out of step.
+    channel.hasFailed =
+        workers_.start(owner, {channel.socket.get(), &channel, std::move(work)}).has_value();
+    if (channel.hasFailed) return {false, failureOf(transfer)};
+    return {true, std::nullopt};
 }
 
 } // namespace orvo

@@ -20,8 +20,8 @@ public:
 
     explicit ChannelManager(SocketWorkers& workers) : workers_(workers) {}
 
-    /// Every transfer fails when `socket` is null.
-    ChannelId start(SharedSocket socket);
+    /// 0 when `owner` can get no worker. Every transfer fails when `socket` is null.
+    ChannelId start(SharedSocket socket, ThreadId owner);
     /// A thread that waits for the channel wakes with a failure.
     void stop(ChannelId id);
 

@@ -19,7 +19,9 @@ std::optional<ExceptionCode> ConnectionManager::startConnect(ThreadId owner, Add
         return {0, [this, failed = peer.socket] { closeSocket(failed); },
                 ExceptionCode::ConnectError};
     };
-    const auto failure = workers_.start(owner, {socket.get(), nullptr, connectThreadProc});
+    const auto failure = socket->isOpen()
+                             ? workers_.start(owner, {socket.get(), nullptr, connectThreadProc})
+                             : ExceptionCode::ConnectError;
     if (failure) closeSocket(id);
     return failure;
 }

@@ -6,7 +6,6 @@
 #include <iomanip>
 #include <iostream>
 #include <system_error>
-#include <thread>
 
 namespace orvo {
 namespace {
@@ -15,9 +14,9 @@ constexpr int kLongestWord = 1023;
 
 /// Keeps the values of two readers from interleaving.
 std::mutex consoleLock;
-/// Holds a worker back until it has been detached. When MinGW detaches a thread that has already
-/// finished, the next one that is started may never run.
-std::mutex startLock;
+/// Keeps a worker from finishing while it is being detached. When MinGW detaches a thread that has
+/// already finished, the next one that is started may never run.
+std::mutex endLock;
 
 /// Reads a value and returns the step that stores it. Bad input leaves the variable as it is.
 std::function<void()> readConsoleValue(TypeCode type, Address variable) {
@@ -33,25 +32,49 @@ std::function<void()> readConsoleValue(TypeCode type, Address variable) {
     return deliver;
 }
 
-void consoleInputThreadProc(const ConsoleInputRequest& request) {
-    { const std::lock_guard guard(startLock); }
-    request.reports->claimWakeupSlot(
-        {request.owner, readConsoleValue(request.type, request.variable), std::nullopt});
+void consoleInputThreadProc(const ConsoleInputRequest& request,
+                            const std::shared_ptr<std::atomic<bool>>& hasRead) {
+    Wakeup wakeup{request.owner, nullptr, std::nullopt};
+    try {
+        wakeup.deliver = readConsoleValue(request.type, request.variable);
+    } catch (const std::bad_alloc&) {
+        wakeup.exception = ExceptionCode::MemoryException;
+    } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): a host made bad input throw
+    }
+    {
+        const std::lock_guard guard(endLock);
+        *hasRead = true;
+    }
+    request.reports->claimWakeupSlot(std::move(wakeup));
 }
 
 } // namespace
 
-bool startConsoleInput(ConsoleInputRequest request) {
-    // Nothing interrupts a console read, so the worker may outlive the Machine, and the host's use
-    // of this library too.
-    platform::keepOwnLibraryLoaded();
-    try {
-        const std::lock_guard guard(startLock);
-        std::thread(consoleInputThreadProc, std::move(request)).detach();
-        return true;
-    } catch (const std::system_error&) {
-        return false;
-    }
+ConsoleWorkers::~ConsoleWorkers() {
+    const std::lock_guard guard(endLock);
+    joinFinished();
+    if (!workers_.empty()) platform::keepOwnLibraryLoaded();
+    for (Worker& worker : workers_)
+        worker.thread.detach();
+}
+
+bool ConsoleWorkers::start(ConsoleInputRequest request) try {
+    joinFinished();
+    // Nothing may fail once the thread runs, so whatever needs memory comes first.
+    request.reports->reserveWakeup();
+    std::list<Worker> added(1);
+    Worker& worker = added.front();
+    worker.thread = std::thread(consoleInputThreadProc, std::move(request), worker.hasRead);
+    workers_.splice(workers_.end(), added);
+    return true;
+} catch (const std::system_error&) {
+    return false;
+}
+
+void ConsoleWorkers::joinFinished() {
+    for (Worker& worker : workers_)
+        if (*worker.hasRead) worker.thread.join();
+    workers_.remove_if([](const Worker& worker) { return !worker.thread.joinable(); });
 }
 
 } // namespace orvo

@@ -34,9 +34,12 @@ std::optional<ExceptionCode> ServerManager::createServer(Address idVariable,
 
 std::optional<ExceptionCode> ServerManager::listen(std::uint16_t port,
                                                    std::shared_ptr<Byte> acceptedVariable) {
-    if (!platform::ownNameHasAddress()) return ExceptionCode::HostAddress;
+    const bool hasAddress = platform::ownNameHasAddress();
     auto socket = platform::Socket::create();
-    if (!socket.isOpen() || servers_.empty()) return ExceptionCode::SocketError;
+    // This comes first, since a lack of descriptors fails the look-up too.
+    if (!socket.isOpen()) return ExceptionCode::SocketError;
+    if (!hasAddress) return ExceptionCode::HostAddress;
+    if (servers_.empty()) return ExceptionCode::SocketError;
     if (!socket.listen(kEveryAddress, port, kBacklog)) return ExceptionCode::BindError;
     socket.stopBlocking();
 

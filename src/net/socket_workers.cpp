@@ -46,7 +46,7 @@ private:
             try {
                 report(job_.work(interrupter_));
             } catch (const std::bad_alloc&) {
-                reportMemoryException();
+                report({owner_, nullptr, ExceptionCode::MemoryException});
             }
         }
     }
@@ -67,11 +67,6 @@ private:
         reports_.claimWakeupSlot(std::move(wakeup));
     }
 
-    void reportMemoryException() try {
-        report({owner_, nullptr, ExceptionCode::MemoryException});
-    } catch (const std::bad_alloc&) { // NOLINT(bugprone-empty-catch): there is no way left to tell
-    }
-
     ThreadId owner_;
     WorkerReports& reports_;
     platform::Interrupter interrupter_;
@@ -90,20 +85,23 @@ SocketWorkers::~SocketWorkers() {
         dismiss(workers_.begin()->first);
 }
 
-std::optional<ExceptionCode> SocketWorkers::start(ThreadId owner, SocketJob job) try {
-    auto known = workers_.find(owner);
-    // A late reply to a message can wake a thread before its connect has ended.
-    if (known != workers_.end() && known->second->isBusy()) {
-        workers_.erase(known);
-        known = workers_.end();
-    }
-    reports_->withdraw(owner);
-    if (known == workers_.end())
-        known = workers_.emplace(owner, std::make_unique<Worker>(owner, *reports_)).first;
-    known->second->start(std::move(job));
-    return std::nullopt;
+bool SocketWorkers::provide(ThreadId owner) try {
+    if (!workers_.contains(owner))
+        workers_.emplace(owner, std::make_unique<Worker>(owner, *reports_));
+    return true;
 } catch (const std::system_error&) {
-    return ExceptionCode::UnableToCreateSystemThread;
+    return false;
+}
+
+std::optional<ExceptionCode> SocketWorkers::start(ThreadId owner, SocketJob job) {
+    // A late reply to a message can wake a thread before its connect has ended.
+    const auto known = workers_.find(owner);
+    if (known != workers_.end() && known->second->isBusy()) workers_.erase(known);
+    reports_->withdraw(owner);
+    if (!provide(owner)) return ExceptionCode::UnableToCreateSystemThread;
+    reports_->reserveWakeup();
+    workers_.at(owner)->start(std::move(job));
+    return std::nullopt;
 }
 
 void SocketWorkers::interrupt(const void* socketOrChannel) {

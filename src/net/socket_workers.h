@@ -24,6 +24,8 @@ public:
     explicit SocketWorkers(std::shared_ptr<WorkerReports> reports);
     ~SocketWorkers();
 
+    /// Gives the thread its worker ahead of a job. False when none can be had.
+    bool provide(ThreadId owner);
     /// The end of the job wakes `owner`. Returns what to raise when no worker can be had.
     std::optional<ExceptionCode> start(ThreadId owner, SocketJob job);
 

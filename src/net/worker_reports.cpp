@@ -2,10 +2,16 @@
 
 namespace orvo {
 
+void WorkerReports::reserveWakeup() {
+    const std::lock_guard guard(lock_);
+    reserved_.emplace_back();
+}
+
 void WorkerReports::claimWakeupSlot(Wakeup wakeup) {
     {
         const std::lock_guard guard(lock_);
-        wakeups_.push_back(std::move(wakeup));
+        reserved_.front() = std::move(wakeup);
+        wakeups_.splice(wakeups_.end(), reserved_, reserved_.begin());
         hasWakeup_ = true;
         if (listener_) listener_();
     }

@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <optional>
 
@@ -28,6 +28,8 @@ struct Wakeup {
 /// outlive its Machine.
 class WorkerReports {
 public:
+    /// Comes before each piece of work, so that its end can be reported even without memory.
+    void reserveWakeup();
     /// Called by workers. Wake-ups line up for the slot, so that a worker never waits for it.
     void claimWakeupSlot(Wakeup wakeup);
 
@@ -46,7 +48,8 @@ private:
     EventLock lock_;
     std::condition_variable posted_;
     std::function<void()> listener_;
-    std::deque<Wakeup> wakeups_;
+    std::list<Wakeup> wakeups_;
+    std::list<Wakeup> reserved_;
     std::atomic<bool> hasWakeup_ = false;
 };
 

@@ -80,10 +80,11 @@ void expectRun(const Outcome& expected, const Listing& body) {
     EXPECT_EQ(run(body), expected);
 }
 
-Outcome launch(const std::string& arguments, const std::string& input) {
+Outcome launch(const std::string& arguments, const std::string& input,
+               const std::string& executable) {
     writeFile("launch.in", input);
     const auto launcher =
-        std::filesystem::absolute(BUILD_DIRECTORY "/release/orvo" EXECUTABLE_SUFFIX);
+        std::filesystem::absolute(BUILD_DIRECTORY "/" + executable + EXECUTABLE_SUFFIX);
     const std::string command = std::filesystem::path(launcher).make_preferred().string() + " " +
                                 arguments + " <launch.in >launch.out 2>launch.err";
     const int status = std::system(command.c_str());

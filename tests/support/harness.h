@@ -47,8 +47,9 @@ Program programWith(const Listing& body);
 Outcome run(const Listing& body);
 void expectRun(const Outcome& expected, const Listing& body);
 
-/// Runs the launcher as a process with `input` on its standard input.
-Outcome launch(const std::string& arguments, const std::string& input = "");
+/// Runs the launcher, or another executable of the build, with `input` on its standard input.
+Outcome launch(const std::string& arguments, const std::string& input = "",
+               const std::string& executable = "release/orvo");
 
 /// Runs `body`. If that raises an exception from 0 to 99, prints "!", its code and a blank.
 void showException(Program& p, const Program::Code& body);

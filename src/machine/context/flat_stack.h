@@ -7,10 +7,19 @@
 
 namespace orvo {
 
+template <class T>
+struct StackAllocator : std::allocator<T> {
+    T* allocate(std::size_t count) try {
+        return std::allocator<T>::allocate(count);
+    } catch (const std::bad_alloc&) {
+        throw StackExhausted{};
+    }
+};
+
 /// A stack in contiguous memory, so that a push normally allocates nothing. Instructions drive it,
 /// so taking from an empty one means that the program is corrupt.
 template <class T>
-class FlatStack : public std::vector<T> {
+class FlatStack : public std::vector<T, StackAllocator<T>> {
 public:
     Word count() const { return this->size(); }
 

@@ -2,14 +2,14 @@
 
 namespace orvo {
 
-std::vector<OwnedObject> OwnedObjects::takeLevel() {
-    std::vector<OwnedObject> taken;
+FlatStack<OwnedObject> OwnedObjects::takeLevel() {
+    FlatStack<OwnedObject> taken;
     for (--level_; ownsAbove(level_); entries_.pop_back())
         taken.push_back(std::move(entries_.back().object));
     return taken;
 }
 
-void OwnedObjects::adopt(std::vector<OwnedObject> objects) {
+void OwnedObjects::adopt(FlatStack<OwnedObject> objects) {
     for (OwnedObject& object : objects)
         insert(std::move(object), level_);
 }

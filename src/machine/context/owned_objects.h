@@ -2,6 +2,7 @@
 
 #include "core/string.h"
 #include "machine/context/arrays.h"
+#include "machine/context/flat_stack.h"
 
 #include <variant>
 
@@ -23,7 +24,7 @@ public:
     }
 
     /// Closes the top level, but hands its objects over instead of deleting them.
-    std::vector<OwnedObject> takeLevel();
+    FlatStack<OwnedObject> takeLevel();
 
     /// Gives the object to the top level, and returns it for a variable to point to.
     template <class T>
@@ -41,7 +42,7 @@ public:
         return pointer;
     }
 
-    void adopt(std::vector<OwnedObject> objects);
+    void adopt(FlatStack<OwnedObject> objects);
 
 private:
     struct Entry {
@@ -53,7 +54,7 @@ private:
     void insert(OwnedObject object, int level);
     void deleteClosedLevels();
 
-    std::vector<Entry> entries_; ///< by rising level
+    FlatStack<Entry> entries_; ///< by rising level
     int level_ = 0;
 };
 

@@ -17,7 +17,7 @@ struct ProgramMemory {
 
     std::vector<std::unique_ptr<JumpTable>> jumpTables;
     /// What the first thread's base level owned when that thread ended. Globals point into it.
-    std::vector<OwnedObject> startUpObjects;
+    FlatStack<OwnedObject> startUpObjects;
     /// The fast path's, made when it is first tried.
     std::shared_ptr<fast::DecodedCode> decodedCode;
 };

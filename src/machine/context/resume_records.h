@@ -25,7 +25,7 @@ struct UnfinishedCall {
     /// The frames' bytes, which the handler's own variables and calls overwrite.
     std::vector<Byte> arguments;
     FlatStack<Word> references;
-    std::vector<OwnedObject> objects;
+    FlatStack<OwnedObject> objects;
     Word switchLocks = 0;
 };
 

@@ -66,7 +66,10 @@ INSTRUCTION(SystemOp::StartChannel) {
     const auto [socket, channel] = code.readTwoVariables();
     const auto id = context.loadDestination<SocketId>(socket);
     const Address variable = context.sourceAddress(channel, kWordSize);
-    store(variable, channelManager_.start(connectionManager_.find(id)));
+    const ChannelId started =
+        channelManager_.start(connectionManager_.find(id), threadManager_.current().id);
+    store(variable, started);
+    if (started == 0) context.raise(ExceptionCode::UnableToCreateSystemThread);
 }
 
 INSTRUCTION(SystemOp::StopChannel) {

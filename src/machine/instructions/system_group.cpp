@@ -4,7 +4,6 @@
 
 #include "core/number_text.h"
 #include "machine/operators/text_rules.h"
-#include "net/console_input.h"
 #include "platform/local_time.h"
 
 #include <cstdio>
@@ -101,8 +100,8 @@ INSTRUCTION(SystemOp::Console) {
     if (transfer.isOutput()) return printValue(value, transfer.type());
 
     std::cout.flush(); // the prompt
-    if (!startConsoleInput({transfer.type(), value, threadManager_.current().id,
-                            threadManager_.workerReports()})) {
+    if (!consoleWorkers_.start({transfer.type(), value, threadManager_.current().id,
+                                threadManager_.workerReports()})) {
         return context.raise(ExceptionCode::UnableToCreateSystemThread);
     }
     threadManager_.suspendCurrent(ThreadState::Waiting);

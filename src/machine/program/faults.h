@@ -1,6 +1,8 @@
-// The two faults of a program that abandon an instruction half-way. The run loop catches both, and
-// gui/'s WindowFailure; every other failure is state on the thread.
+// The faults that abandon an instruction half-way. The run loop catches them, gui/'s
+// WindowFailure and a lack of memory; every other failure is state on the thread.
 #pragma once
+
+#include <new>
 
 namespace orvo {
 
@@ -9,6 +11,10 @@ struct CorruptProgram {};
 
 /// A frame or one of its variables does not fit the frame area. The program sees MemoryException.
 struct FrameOverflow {};
+
+/// One of a thread's stacks cannot grow. It is then out of step with the others, so no handler can
+/// run, and the run ends with an unhandled MemoryException.
+struct StackExhausted : std::bad_alloc {};
 
 [[noreturn, gnu::cold]] inline void failCorrupt() {
     throw CorruptProgram{};

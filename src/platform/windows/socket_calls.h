@@ -13,9 +13,14 @@ constexpr Handle kNoHandle = INVALID_SOCKET;
 constexpr int kSendFlags = 0;
 
 /// Once, and for good: a library may not shut the socket layer down while it is being unloaded.
+/// So the layer must stay too, or threads would keep pointers into what has gone with it.
 inline void startup() {
-    static WSADATA data;
-    [[maybe_unused]] static const int result = WSAStartup(MAKEWORD(2, 2), &data);
+    [[maybe_unused]] static const int result = [] {
+        HMODULE layer = nullptr;
+        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN, "ws2_32.dll", &layer);
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data);
+    }();
 }
 
 inline Handle uninherited(Handle handle) {
