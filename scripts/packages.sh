@@ -4,6 +4,7 @@ BUILD_PACKAGES=(cmake ninja-build g++-multilib libfltk1.3-dev:i386)
 NETWORK_PACKAGES=(iproute2)
 TEST_PACKAGES=("${NETWORK_PACKAGES[@]}" googletest clang-format clang-tidy xvfb xauth xdotool x11-apps)
 DATABASE_PACKAGES=(libmariadb-dev:i386 mariadb-server-core mariadb-client-core)
+FUZZ_PACKAGES=(clang libclang-rt-dev llvm)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix wine wine32:i386)
 
 # need PACKAGE...: installs the Debian packages that are missing.
