@@ -313,6 +313,46 @@ TEST(Events, AWorkerEndsTheSleepInADialog) {
     EXPECT_EQ(session.finish(), printed("1:0 2:0 "));
 }
 
+TEST(Events, AThreadIdleInItsDialogTakesASwitchAndPassesItOnAtOnce) {
+    const auto each = [](Program& p, const char* letter, int count) {
+        while (count-- != 0)
+            p.print(letter);
+    };
+    const Program program = programWith([&](Program& p) {
+        DialogListing d(p);
+        const Variable left = p.global();
+        d.open("Idle", kWindow, {}, [&] {
+            d.onEvent(kCreate, [&] {
+                p.startThread(p.global(16), [&] {
+                    each(p, "b", 19);
+                    // 22 instructions, which the fast path takes once they are hot.
+                    p.set(left, 10);
+                    p.label("loop");
+                    p(Decrement, left, Int);
+                    p(JumpIfTrue, left, "loop");
+                    each(p, "b", 61);
+                    d.close();
+                });
+                p.startThread(p.global(16), [&] {
+                    each(p, "c", 5);
+                    p(Yield);
+                    each(p, "c", 30);
+                });
+            });
+        });
+        p.print("end");
+    });
+    // The yield and the end of the second thread each come to the first thread, idle in its
+    // dialog, whose step passes the turn on uncounted: so the other thread has all 19 of its
+    // instructions, here 19 of the loop, then 3 more and 16 letters.
+    const auto run = [](char letter, int count) { return std::string(count, letter); };
+    const Outcome expected = printed(run('b', 19) + run('c', 5) + run('c', 19) + run('b', 16) +
+                                     run('c', 11) + run('b', 45) + "end");
+    const std::string path = program.save("program.ovx");
+    EXPECT_EQ(runFile(path), expected);
+    EXPECT_EQ(runFile(path, "", "without-fast-path"), expected);
+}
+
 TEST(Ids, StartAgainBeforeTheyMeetAndHoldWhileMachinesBuildInParallel) {
     // Each run uses up 40 blocks of control ids and 8000 menu ids, and raises if it gets a bad one.
     const std::string path =

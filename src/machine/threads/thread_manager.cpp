@@ -46,7 +46,7 @@ void ThreadManager::unlockSwitching() {
 
 void ThreadManager::suspendCurrent(ThreadState state) {
     current_->state = state;
-    switchThread();
+    countFromNextStep(switchThread());
 }
 
 void ThreadManager::wakeThread(ThreadRecord& thread) {
@@ -101,7 +101,7 @@ bool ThreadManager::endThread(ThreadRecord& thread) {
     locksOfOthers_ -= thread.switchLocks;
     threads_.erase(threads_.begin() + index);
     currentIndex_ = indexOf(current_->id);
-    if (isCurrent) runNextFrom(index);
+    if (isCurrent) countFromNextStep(runNextFrom(index));
     return true;
 }
 
@@ -122,14 +122,16 @@ bool ThreadManager::enterHandler() {
     return outcome != Unhandled;
 }
 
-void ThreadManager::switchThread() {
+bool ThreadManager::switchThread() {
     const ThreadRecord* before = current_;
-    runNextFrom(currentIndex_ + 1);
+    const bool passedIdleDialog = runNextFrom(currentIndex_ + 1);
     switchCameBack_ = current_ == before;
+    return passedIdleDialog;
 }
 
-void ThreadManager::runNextFrom(Word start) {
+bool ThreadManager::runNextFrom(Word start) {
     sliceCounter_ = kSliceLength;
+    bool passedIdleDialog = false;
     do {
         if (workerReports_->hasWakeup()) takeWakeup();
         const Word count = threads_.size();
@@ -137,11 +139,24 @@ void ThreadManager::runNextFrom(Word start) {
             const Word index = step < count ? step : step - count;
             ThreadRecord& thread = *threads_[index];
             if (thread.state == ThreadState::Accepting && endsAccept_(thread)) wakeThread(thread);
-            if (canRun(thread)) return makeCurrent(index);
-            if (thread.state == ThreadState::InDialog && canLeaveDialogWait(thread))
-                return makeCurrent(index);
+            if (canRun(thread)) {
+                makeCurrent(index);
+                return passedIdleDialog;
+            }
+            if (thread.state != ThreadState::InDialog) continue;
+            if (canLeaveDialogWait(thread)) {
+                makeCurrent(index);
+                return false;
+            }
+            passedIdleDialog = true;
         }
     } while (sleep());
+    return passedIdleDialog;
+}
+
+void ThreadManager::countFromNextStep(bool passedIdleDialog) {
+    // That thread's step switched on in place of the next step, which so counts for nothing.
+    if (passedIdleDialog) sliceCounter_ = kSliceLength + 1;
 }
 
 bool ThreadManager::sleep() {

@@ -97,9 +97,14 @@ private:
     }
     bool enterHandler();
 
-    void switchThread();
-    /// Makes the first thread that can run current, looking around the ring from `start`.
-    void runNextFrom(Word start);
+    /// True when it passed over a thread that waits in its dialog with nothing to do.
+    bool switchThread();
+    /// Makes the first thread that can run current, looking around the ring from `start`. True
+    /// when it passed over a thread that waits in its dialog with nothing to do.
+    bool runNextFrom(Word start);
+    /// After a switch made inside an instruction. A thread idle in its dialog that the switch came
+    /// to first has a step of its own, and that step switches on without counting.
+    void countFromNextStep(bool passedIdleDialog);
     /// False when the run is to stop instead.
     bool sleep();
     void takeWakeup();
@@ -120,6 +125,7 @@ private:
     Threads threads_; ///< by rising id
     ThreadRecord* current_;
     Word currentIndex_ = 0;
+    /// One more than the slice's length only from countFromNextStep to the next step.
     Word sliceCounter_ = kSliceLength;
     /// Whether the last switch found no other thread to run.
     bool switchCameBack_ = false;
