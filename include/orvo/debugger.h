@@ -53,26 +53,57 @@ typedef struct OrvoString {
     uint32_t length;
 } OrvoString;
 
-/* A ring that is reached through its tail, whose `next` is the head. `table` and `scratch` are the
- * private affair of whichever side made the list. */
-#define ORVO_LIST(Name, Element)                \
-    typedef struct Name##Node {                 \
-        const void* table;                      \
-        Element value;                          \
-        struct Name##Node* next;                \
-    } Name##Node;                               \
-    typedef struct Name {                       \
-        const void* table;                      \
-        uint32_t count;                         \
-        Element scratch;                        \
-        Name##Node* tail; /* null when empty */ \
+/* The lists, nodes and stacks that the machine makes begin with a table of functions, which take
+ * the record as `this` in the way that 32-bit Windows calls members (thiscall). The first, in each
+ * table, destroys the record and then frees it, with the machine's operator delete, when bit 0 of
+ * `flags` is set. */
+#if defined(__GNUC__)
+#define ORVO_MEMBER __attribute__((thiscall))
+/* Pedantic, GCC warns of that convention on anything but a member of a C++ class. */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+#else
+#define ORVO_MEMBER __thiscall
+#endif
+
+#define ORVO_DESTRUCTOR(Record) void(ORVO_MEMBER * destroy)(struct Record * self, uint32_t flags)
+
+/* A ring that is reached through its tail, whose `next` is the head. `scratch` is the private
+ * affair of whichever side made the list, and so is `table` in the lists of the environment: the
+ * machine never calls them. `contains` answers 1 when the list holds an element equal to
+ * `*element`, with the equality of the record's own kind, and else 0. */
+#define ORVO_LIST(Name, Element)                                                         \
+    struct Name;                                                                         \
+    struct Name##Node;                                                                   \
+    typedef struct Name##NodeTable {                                                     \
+        ORVO_DESTRUCTOR(Name##Node);                                                     \
+    } Name##NodeTable;                                                                   \
+    typedef struct Name##Node {                                                          \
+        const Name##NodeTable* table;                                                    \
+        Element value;                                                                   \
+        struct Name##Node* next;                                                         \
+    } Name##Node;                                                                        \
+    typedef struct Name##Table {                                                         \
+        ORVO_DESTRUCTOR(Name);                                                           \
+        uint32_t(ORVO_MEMBER* count)(const struct Name* self);                           \
+        int32_t(ORVO_MEMBER* contains)(const struct Name* self, const Element* element); \
+    } Name##Table;                                                                       \
+    typedef struct Name {                                                                \
+        const Name##Table* table;                                                        \
+        uint32_t count;                                                                  \
+        Element scratch;                                                                 \
+        Name##Node* tail; /* null when empty */                                          \
     } Name
 
 /* The head of its list is the top. */
 #define ORVO_STACK(Name, Element)   \
     ORVO_LIST(Name##List, Element); \
+    struct Name;                    \
+    typedef struct Name##Table {    \
+        ORVO_DESTRUCTOR(Name);      \
+    } Name##Table;                  \
     typedef struct Name {           \
-        const void* table;          \
+        const Name##Table* table;   \
         Name##List list;            \
     } Name
 
@@ -200,6 +231,10 @@ typedef struct OrvoCallStackEntry {
 } OrvoCallStackEntry;
 
 ORVO_STACK(OrvoCallStack, OrvoCallStackEntry);
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 /* The entry functions, which only the debugging variants have. Each run takes the first, the second
  * and the last, in that order. Without a machine, the last three return ORVO_ABORTED. */

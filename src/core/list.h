@@ -1,8 +1,9 @@
-// The counted circular list. A development environment walks these lists in place, so the order of
-// the fields, and the table pointer in front of each list and node, are fixed.
+// The counted circular list. A development environment walks these lists in place and calls through
+// their tables, so the order of the fields, and the table in front of each list and node, are
+// fixed.
 #pragma once
 
-#include "core/word.h"
+#include "core/member_table.h"
 
 #include <algorithm>
 #include <iterator>
@@ -13,8 +14,8 @@ namespace orvo {
 template <class T>
 struct ListNode {
     explicit ListNode(T element) : value(std::move(element)) {}
-    virtual ~ListNode() = default;
 
+    const RecordTable<ListNode>* table = &kRecordTable<ListNode>;
     T value;
     ListNode* next = nullptr;
 };
@@ -54,24 +55,40 @@ private:
     Node* tail_ = nullptr;
 };
 
+template <class T>
+class List;
+
+/// What a host finds at the head of a list.
+template <class T>
+struct ListTable {
+    MemberFunction<void, List<T>*, Word> destroy;
+    MemberFunction<Word, const List<T>*> count;
+    /// 1 or 0.
+    MemberFunction<int, const List<T>*, const T&> contains;
+};
+
+template <class T>
 class Collection {
 public:
-    virtual ~Collection() = default;
-
     Word count() const { return count_; }
     bool isEmpty() const { return count_ == 0; }
 
 protected:
     friend struct SharedLayouts;
 
+    explicit Collection(const ListTable<T>& table) : table_(&table) {}
+
+    const ListTable<T>* table_;
     Word count_ = 0;
 };
 
 /// The ring itself, reached through its tail, whose `next` is the head.
 template <class T>
-class ListCore : public Collection {
+class ListCore : public Collection<T> {
 protected:
     friend struct SharedLayouts;
+
+    using Collection<T>::Collection;
 
     void linkHead(ListNode<T>* node) {
         if (tail_) {
@@ -80,7 +97,7 @@ protected:
             tail_ = node;
         }
         tail_->next = node;
-        ++count_;
+        ++this->count_;
     }
 
     void linkTail(ListNode<T>* node) {
@@ -92,7 +109,7 @@ protected:
         ListNode<T>* node = previous->next;
         previous->next = node->next;
         if (node == tail_) tail_ = node == previous ? nullptr : previous;
-        --count_;
+        --this->count_;
         delete node;
     }
 
@@ -104,10 +121,10 @@ protected:
 template <class T>
 class List : public ListCore<T> {
 public:
-    List() = default;
-    List(const List& other) : ListCore<T>() { *this = other; }
-    List(List&& other) noexcept { splice(other); }
-    ~List() override { clear(); }
+    List() : ListCore<T>(kTable) {}
+    List(const List& other) : ListCore<T>(kTable) { *this = other; }
+    List(List&& other) noexcept : ListCore<T>(kTable) { splice(other); }
+    ~List() { clear(); }
 
     List& operator=(const List& other) {
         if (this == &other) return *this;
@@ -192,6 +209,9 @@ public:
 
 private:
     using ListCore<T>::tail_;
+
+    static constexpr ListTable<T> kTable{&destroyRecord<List>, &countOf<List>,
+                                         &containsOf<List, T>};
 };
 
 static_assert(sizeof(List<Word>) == 4 * kWordSize);

@@ -5,12 +5,10 @@
 
 namespace orvo {
 
-/// Read in place by a development environment: a table pointer, then the list, top first.
+/// Read in place by a development environment: a table, then the list, top first.
 template <class T>
 class Stack {
 public:
-    virtual ~Stack() = default;
-
     T& push(T value) { return list_.insertHead(std::move(value)); }
     T& pop() { return list_.removeHead(); }
     T& top() { return list_.head(); }
@@ -26,6 +24,7 @@ public:
 private:
     friend struct SharedLayouts;
 
+    const RecordTable<Stack>* table_ = &kRecordTable<Stack>;
     List<T> list_;
 };
 

@@ -12,6 +12,8 @@ struct ScopedName {
     String name;
     const DebugDescriptor* type = nullptr;
     Address value = nullptr;
+
+    bool operator==(const ScopedName&) const = default;
 };
 
 /// A variable as it is listed under its function.
@@ -21,17 +23,29 @@ struct FrameVariable {
     Address value = nullptr;
     /// For a name list only.
     const DebugDescriptor* type = nullptr;
+
+    /// The type is not compared.
+    bool operator==(const FrameVariable& other) const {
+        return name == other.name && category == other.category && value == other.value;
+    }
 };
 
 struct CallSite {
     Word line = 0;
     String scope;
+
+    bool operator==(const CallSite&) const = default;
 };
 
 struct CallStackEntry {
     String function;
     CallSite site;
     Stack<FrameVariable> variables;
+
+    /// The variables are not compared.
+    bool operator==(const CallStackEntry& other) const {
+        return function == other.function && site == other.site;
+    }
 };
 
 using CallStack = Stack<CallStackEntry>;

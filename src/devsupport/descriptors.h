@@ -32,6 +32,8 @@ struct DebugDescriptor {
     /// Owned by the TypeTable.
     void* payload = nullptr;
     Word word = 0;
+
+    bool operator==(const DebugDescriptor&) const = default;
 };
 
 /// One member of a type.
@@ -39,11 +41,15 @@ struct TypeRecord {
     String name;
     const DebugDescriptor* type = nullptr;
     Word word = 0;
+
+    bool operator==(const TypeRecord&) const = default;
 };
 
 struct IntPair {
     Word first = 0;
     Word second = 0;
+
+    bool operator==(const IntPair&) const = default;
 };
 
 struct MemberTablePayload {

@@ -22,17 +22,33 @@ struct SharedLayouts {
     SAME_FIELD_AS(String, length_, OrvoString, length);
 
     SAME_SIZE(ListNode<String>, OrvoStringListNode);
+    SAME_FIELD(ListNode<String>, OrvoStringListNode, table);
     SAME_FIELD(ListNode<String>, OrvoStringListNode, value);
     SAME_FIELD(ListNode<String>, OrvoStringListNode, next);
 
     SAME_SIZE(List<String>, OrvoStringList);
-    SAME_FIELD_AS(Collection, count_, OrvoStringList, count);
+    SAME_FIELD_AS(Collection<String>, table_, OrvoStringList, table);
+    SAME_FIELD_AS(Collection<String>, count_, OrvoStringList, count);
     SAME_FIELD_AS(ListCore<String>, scratch_, OrvoStringList, scratch);
     SAME_FIELD_AS(ListCore<String>, tail_, OrvoStringList, tail);
 
     SAME_SIZE(CallStack, OrvoCallStack);
+    SAME_FIELD_AS(CallStack, table_, OrvoCallStack, table);
     SAME_FIELD_AS(CallStack, list_, OrvoCallStack, list);
 };
+
+// The tables, in the order in which a host calls them.
+
+SAME_SIZE(RecordTable<ListNode<String>>, OrvoStringListNodeTable);
+SAME_FIELD(RecordTable<ListNode<String>>, OrvoStringListNodeTable, destroy);
+
+SAME_SIZE(ListTable<String>, OrvoStringListTable);
+SAME_FIELD(ListTable<String>, OrvoStringListTable, destroy);
+SAME_FIELD(ListTable<String>, OrvoStringListTable, count);
+SAME_FIELD(ListTable<String>, OrvoStringListTable, contains);
+
+SAME_SIZE(RecordTable<CallStack>, OrvoCallStackTable);
+SAME_FIELD(RecordTable<CallStack>, OrvoCallStackTable, destroy);
 
 // The fields of each record below fill it, so its size fixes the place of the first.
 

@@ -11,6 +11,8 @@ struct ArgumentBlock {
     Address address = nullptr;
     /// Negative for the block that receives a remote call's result.
     std::int32_t size = 0;
+
+    bool operator==(const ArgumentBlock&) const = default;
 };
 
 /// What has been collected for an instance's next call.

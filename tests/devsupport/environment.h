@@ -49,6 +49,7 @@ public:
     const OrvoScopedName* evaluate(const char* name);
     /// Top first, such as "f:12 in S(x=1 s=text) Module Startup:-1 in Global()".
     std::string callStack() const;
+    const OrvoCallStack& callStackRecord() const { return **callStack_; }
 
     /// From any thread, while the machine makes no requests.
     void requestStop();

@@ -165,6 +165,71 @@ TEST(Types, AreReadInPlace) {
     EXPECT_EQ(found, expected);
 }
 
+/// A record of the host's own, in memory that the machine's operator delete can free.
+template <class Record>
+Record* made(const Record& record) {
+    return new (::operator new(sizeof(Record))) Record(record);
+}
+
+TEST(Tables, AreCalledAsMembersInTheOrderThatAHostExpects) {
+    Session session;
+    session.atStop = [&] {
+        const auto payloadOf = [&](const char* name) {
+            return session.evaluate(name)->type->payload;
+        };
+        const OrvoStringList& names =
+            static_cast<const OrvoNameListPayload*>(payloadOf("c"))->names;
+        EXPECT_EQ(names.table->count(&names), 2U);
+        for (const auto& [text, found] :
+             {std::pair{"red", 1}, {"dark", 1}, {"green", 0}, {"", 0}}) {
+            const OrvoString name{*text ? text : nullptr, static_cast<uint32_t>(strlen(text))};
+            EXPECT_EQ(names.table->contains(&names, &name), found) << text;
+        }
+
+        const OrvoWordList& dimensions =
+            static_cast<const OrvoArrayPayload*>(payloadOf("m"))->dimensions;
+        const uint32_t three = 3;
+        const uint32_t five = 5;
+        EXPECT_EQ(dimensions.table->count(&dimensions), 2U);
+        EXPECT_EQ(dimensions.table->contains(&dimensions, &three), 1);
+        EXPECT_EQ(dimensions.table->contains(&dimensions, &five), 0);
+
+        // Entries are equal in their names and call sites.
+        const OrvoCallStack& stack = session.callStackRecord();
+        OrvoCallStackEntry entry = stack.list.tail->next->value;
+        EXPECT_EQ(stack.list.table->count(&stack.list), 2U);
+        EXPECT_EQ(stack.list.table->contains(&stack.list, &entry), 1);
+        entry.site.line = 99;
+        EXPECT_EQ(stack.list.table->contains(&stack.list, &entry), 0);
+
+        // Destroying a list deletes its nodes, and frees the list only when bit 0 asks for that.
+        OrvoWordListNode* node = made(OrvoWordListNode{dimensions.tail->table, 7, nullptr});
+        node->next = node;
+        OrvoWordList kept{dimensions.table, 1, 0, node};
+        EXPECT_EQ(kept.table->contains(&kept, &node->value), 1);
+        kept.table->destroy(&kept, 0);
+        EXPECT_EQ(kept.tail, nullptr);
+        OrvoWordList* list = made(OrvoWordList{dimensions.table, 0, 0, nullptr});
+        list->table->destroy(list, 1);
+        OrvoWordListNode* lone = made(OrvoWordListNode{dimensions.tail->table, 7, nullptr});
+        lone->table->destroy(lone, 1);
+        OrvoCallStack* emptyStack =
+            made(OrvoCallStack{stack.table, {stack.list.table, 0, {}, nullptr}});
+        emptyStack->table->destroy(emptyStack, 1);
+    };
+    session.debug([](Program& p) {
+        p(DescribeNameList, 6, "Colour");
+        p(DescribeName, "red");
+        p(DescribeName, "dark");
+        p(DescribeArray, "int", "m(3)(4)");
+        p(DescribeVariable, f(0), "c", "Colour");
+        p(DescribeVariable, f(0), "m", "m(3)(4)");
+        p(EnterFunction, "main", 2, "Global");
+        line(p, 1);
+    });
+    EXPECT_EQ(session.stops, "-97 a:1");
+}
+
 TEST(Statements, OnlyReadTheirOperandsWithoutADebugState) {
     const Listing statements = [](Program& p) {
         p(StartModule, 0);

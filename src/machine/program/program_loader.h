@@ -9,6 +9,9 @@ namespace orvo {
 struct EntryRecord {
     String name;
     Word codeOffset = 0;
+
+    /// Names the entry alone.
+    bool operator==(const EntryRecord& other) const { return name == other.name; }
 };
 
 using EntryPointList = List<EntryRecord>;

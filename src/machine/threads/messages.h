@@ -33,6 +33,8 @@ struct Message {
     Word dataSize = 0;
     Word argumentCount = 0;
     bool dataIsReference = false;
+
+    bool operator==(const Message&) const = default;
 };
 
 /// A thread's mailbox. Programs keep pointers to it, also after its thread has ended.
@@ -41,6 +43,8 @@ struct ThreadHandle {
     /// Sent, and not yet collected by the thread.
     List<Message> pending;
     List<Message> queue;
+
+    bool operator==(const ThreadHandle& other) const { return id == other.id; }
 };
 
 class MessageRouter {
