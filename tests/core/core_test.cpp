@@ -88,6 +88,8 @@ TEST(HashTable, ALaterEntryHidesAnEarlierOne) {
     struct Entry {
         String name;
         int value = 0;
+
+        bool operator==(const Entry&) const = default;
     };
     HashTable<Entry> table;
     table.insert({String("x"), 1});

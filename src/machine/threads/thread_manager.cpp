@@ -101,7 +101,10 @@ bool ThreadManager::endThread(ThreadRecord& thread) {
     locksOfOthers_ -= thread.switchLocks;
     threads_.erase(threads_.begin() + index);
     currentIndex_ = indexOf(current_->id);
-    if (isCurrent) countFromNextStep(runNextFrom(index));
+    if (!isCurrent) return true;
+    // The thread that ran is gone, so the switch cannot come back to it.
+    switchCameBack_ = false;
+    countFromNextStep(runNextFrom(index));
     return true;
 }
 
