@@ -1,5 +1,6 @@
 // Programs against the real server and proxy that scripts/with-database has started.
 
+#include "other_client.h"
 #include "session.h"
 
 #include <filesystem>
@@ -121,6 +122,30 @@ TEST_P(Server, TheRowLimitLosesNoRow) {
               printed("1 1 11 !63 1 12 0 0 1 13 1 14 0 0 1 15 0 0 "));
 }
 
+TEST_P(Server, TextReadsTheSameInEveryClient) {
+    // Some of these characters are outside Latin-1, one outside the 16-bit range.
+    const std::string typed = "ñandú 中";
+    const std::string written = "café € 𝄞";
+    const std::string table = isDirect() ? "direct_texts" : "proxy_texts";
+    runInOtherClient("create or replace table " + table +
+                     " (n int, text text) character set utf8mb4;"
+                     "insert into " + table + " values (1, '" + typed + "');");
+    EXPECT_EQ(runWithSession([&](Program&, Session& session) {
+                  session.add(2);
+                  session.add(written);
+                  session.run(InsertRow, table);
+                  session.select("select text from " + table + " order by n");
+                  for (int count = 0; count < 2; ++count) {
+                      session.fetch();
+                      session.column(0);
+                  }
+              }),
+              printed("1 " + typed + " 1 " + written + " "));
+    EXPECT_EQ(runInOtherClient("select text, length(text) from " + table + " order by n"),
+              typed + "\t" + std::to_string(typed.size()) + "\n" + written + "\t" +
+                  std::to_string(written.size()) + "\n");
+}
+
 TEST_P(Server, HostileStringsComeBackUnchangedInEveryServerMode) {
     // But for two that would not survive in the captured output on Windows.
     std::string everyByte;
@@ -151,7 +176,8 @@ TEST_P(Server, HostileStringsComeBackUnchangedInEveryServerMode) {
             Session session(p, plain);
             admin.execute("set global init_connect=default, global sql_mode=default");
 
-            session.execute("create temporary table t (text text) collate utf8mb4_bin");
+            // Bytes that are no UTF-8 stay as they are only where there is no character set.
+            session.execute("create temporary table t (text blob)");
             for (const std::string& text : texts) {
                 session.add(text);
                 session.run(InsertRow, "t");
@@ -160,8 +186,12 @@ TEST_P(Server, HostileStringsComeBackUnchangedInEveryServerMode) {
                 expected += text + " ";
             }
             session.value("select @@sql_mode like '%STRICT_ALL_TABLES%'");
+            // Escaping fails in GBK, so the client library's own set takes its place.
+            session.value("select @@character_set_client");
         });
-        EXPECT_EQ(outcome, printed(expected + (mode.starts_with("ANSI") ? "1 " : "0 "))) << mode;
+        EXPECT_EQ(outcome,
+                  printed(expected + (mode.starts_with("ANSI") ? "1 " : "0 ") + "utf8mb4 "))
+            << mode;
     }
 }
 
