@@ -116,10 +116,10 @@ TEST_P(Server, TheRowLimitLosesNoRow) {
                       session.column(0, Int);
                       if (count != 0) continue;
                       session.add(1);
-                      session.select(statement); // is not sent, and changes nothing
+                      session.select(statement); // is not sent, but counts from the start
                   }
               }),
-              printed("1 1 11 !63 1 12 0 0 1 13 1 14 0 0 1 15 0 0 "));
+              printed("1 1 11 !63 1 12 1 13 0 0 1 14 1 15 0 0 0 0 "));
 }
 
 TEST_P(Server, TextReadsTheSameInEveryClient) {
