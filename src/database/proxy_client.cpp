@@ -19,7 +19,7 @@ void DatabaseProxyClient::close() {
 
 bool DatabaseProxyClient::runStatement(std::string_view statement) {
     // Whatever the proxy takes for a select starts its count again, and leaves it without a row.
-    if (proxy::commandOf(statement) == proxy::Command::Select) {
+    if (proxy::commandOf(proxy::textOf(statement)) == proxy::Command::Select) {
         rowsLeftThere_ = rowLimit_;
         holdsEndedRow_ = false;
     }

@@ -300,6 +300,15 @@ TEST(DirectAccess, TheProxyTellsItsHostWhatFailed) {
     }
 }
 
+TEST(DirectAccess, TheProxyRunsATextUpToItsNul) {
+    using namespace std::string_literals;
+    const Script client = logsIn("127.0.0.1," + environment("DATABASE_PORT") + ",0,0,orvo," +
+                                 environment("DATABASE_PASSWORD") + ",orvo\0,"s) +
+                          sendsCommand("select 1\0nonsense"s) + Script{hears("250\n")} +
+                          sendsCommand("Close\0Fetch"s);
+    EXPECT_EQ(proxyResult(client, "release-db"), ORVO_PROXY_CLOSED);
+}
+
 TEST(DirectAccess, WorksOnParallelThreadsOfALibraryThatComesAndGoes) {
     const std::string file = programWith([](Program& p) {
                                  Session session(p, serverSettings("local"));
