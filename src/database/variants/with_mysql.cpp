@@ -32,12 +32,15 @@ std::string modeSetUp() {
     return "set sql_mode = trim(',' from " + modes + ")";
 }
 
-/// The client library must be started by one thread alone. It is never ended, since it cannot be
-/// started twice and the host may be using it too. It stays loaded instead, so that loading the
-/// machine again finds what the start allocated.
+/// The client library must be started by one thread alone. A shared one is never ended, since it
+/// cannot be started twice and the host may be using it too. It stays loaded instead, so that
+/// loading the machine again finds what the start allocated. A copy inside the machine's own file
+/// comes and goes with it, and starts anew.
 bool startClientLibrary() {
     static const bool isStarted = [] {
+#ifndef ORVO_HOLDS_CLIENT_LIBRARY
         platform::keepLibraryLoaded(mysql_get_client_info());
+#endif
         return mysql_library_init(0, nullptr, nullptr) == 0;
     }();
     return isStarted;
