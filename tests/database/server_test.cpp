@@ -127,9 +127,8 @@ TEST_P(Server, TextReadsTheSameInEveryClient) {
     const std::string typed = "ñandú 中";
     const std::string written = "café € 𝄞";
     const std::string table = isDirect() ? "direct_texts" : "proxy_texts";
-    runInOtherClient("create or replace table " + table +
-                     " (n int, text text) character set utf8mb4;"
-                     "insert into " + table + " values (1, '" + typed + "');");
+    runInOtherClient("create or replace table " + table + " (n int, text text) charset utf8mb4");
+    runInOtherClient("insert into " + table + " values (1, '" + typed + "')");
     EXPECT_EQ(runWithSession([&](Program&, Session& session) {
                   session.add(2);
                   session.add(written);

@@ -16,8 +16,7 @@ constexpr const char* kCharacterSet = "utf8mb4";
 
 /// The sets in which a character's second byte may be a backslash or a quote. A text that ends in
 /// such a first byte would take the escape and let the rest of itself out of its literal.
-constexpr std::string_view kSwallowingCharacterSets[] = {"big5", "cp932", "gbk", "sjis",
-                                                         "gb18030"};
+constexpr std::string_view kSwallowingCharacterSets[] = {"big5", "cp932", "gbk", "sjis", "gb18030"};
 
 /// The server modes in which a double-quoted text is a name, or a backslash no escape, and the
 /// modes that bring those back.
