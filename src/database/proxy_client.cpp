@@ -69,7 +69,8 @@ ReadResult DatabaseProxyClient::getColumn(TypeCode type, std::int16_t column, st
 }
 
 bool DatabaseProxyClient::sendCommand(std::string_view payload) {
-    if (payload.size() > proxy::kLongestPayload) {
+    // A proxy would overrun its buffer, or stop reading at the NUL.
+    if (payload.size() > proxy::kLongestPayload || proxy::textOf(payload) != payload) {
         connection_.close();
         return false;
     }
