@@ -1,5 +1,6 @@
 // Programs against the real server and proxy that scripts/with-database has started.
 
+#include "devsupport/environment.h"
 #include "other_client.h"
 #include "session.h"
 
@@ -305,7 +306,23 @@ TEST(DirectAccess, TheProxyRunsATextUpToItsNul) {
                                  environment("DATABASE_PASSWORD") + ",orvo\0,"s) +
                           sendsCommand("select 1\0nonsense"s) + Script{hears("250\n")} +
                           sendsCommand("Close\0Fetch"s);
-    EXPECT_EQ(proxyResult(client, "release-db"), ORVO_PROXY_CLOSED);
+    for (const char* variant : {"release-db", "debug-db"})
+        EXPECT_EQ(proxyResult(client, variant), ORVO_PROXY_CLOSED) << variant;
+}
+
+TEST(DirectAccess, WorksInTheDebuggingVariant) {
+    const std::string file = programWith([](Program& p) {
+                                 Session session(p, serverSettings("local"));
+                                 session.value("select 'from the server'");
+                                 session.close();
+                             }).save("debugged.ovx");
+    ide::Environment environment({ENTRY_FUNCTION("debug-db", initializeIDEconnector),
+                                  ENTRY_FUNCTION("debug-db", IDEsetBreakPoints),
+                                  ENTRY_FUNCTION("debug-db", IDEsetInstaneValue),
+                                  ENTRY_FUNCTION("debug-db", IDEexecute)});
+    EXPECT_EQ(environment.run(file), 0);
+    EXPECT_THAT(environment.texts,
+                testing::ElementsAre("from the server", " ", "No memory leaks detected.\n"));
 }
 
 TEST(DirectAccess, WorksOnParallelThreadsOfALibraryThatComesAndGoes) {
