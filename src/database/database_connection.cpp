@@ -41,10 +41,8 @@ void DatabaseConnection::addParameter(const Byte* variable, TypeCode type, Param
 }
 
 bool DatabaseConnection::select(std::string_view statement) {
-    const auto filled = fillPlaceholders(statement, std::exchange(statementParameters_, {}));
-    // A proxy counts the rows too, and knows nothing of a select that is never sent.
-    if (filled) rowsLeft_ = rowLimit_;
-    return run(filled);
+    rowsLeft_ = rowLimit_;
+    return run(fillPlaceholders(statement, std::exchange(statementParameters_, {})));
 }
 
 bool DatabaseConnection::insert(std::string_view table) {

@@ -21,17 +21,24 @@ public:
     bool storeResult() override { return true; }
 
     ReadResult fetch() override;
-    /// The proxy has the same limit, and must see this fetch to keep count.
-    bool endRun() override { return fetch() != ReadResult::Failed; }
+    bool endRun() override;
     ReadResult getColumn(TypeCode type, std::int16_t column, std::string& text) override;
 
 private:
     bool sendCommand(std::string_view payload);
+    /// Sends one fetch, and counts as the proxy does.
+    ReadResult fetchThere();
     std::optional<std::string> receiveColumnReply();
 
     std::string proxyAddress_;
     DatabaseKind kind_;
     Word rowLimit_;
+    /// The proxy counts the rows of each run as well, but hears nothing of a select that was
+    /// refused here. So the client keeps the proxy's count too, and fetches as often as it takes
+    /// to report the rows that its own count allows.
+    Word rowsLeftThere_ = 0;
+    /// The run has ended here, but the proxy still holds its last row.
+    bool holdsEndedRow_ = false;
     ServiceClient connection_;
 };
 

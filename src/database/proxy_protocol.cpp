@@ -75,7 +75,8 @@ std::optional<std::string> loginLine(const LoginRequest& request) {
                              std::to_string(request.rowLimit) + ',' +
                              std::to_string(static_cast<Word>(request.kind)) + ',' + login.user +
                              ',' + login.password + ',' + login.database;
-    if (line.size() >= kLineCapacity || line.find('\n') != kNone) return std::nullopt;
+    if (line.size() >= kLineCapacity || line.find('\n') != kNone || textOf(line) != line)
+        return std::nullopt;
     return line + '\n';
 }
 

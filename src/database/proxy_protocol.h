@@ -28,6 +28,11 @@ enum class Command { Close, Fetch, Map, Select, Insert, Remove, Update, Unknown 
 
 Command commandOf(std::string_view payload);
 
+/// A peer keeps what it receives as a C string, which ends at the first NUL.
+inline std::string_view textOf(std::string_view received) {
+    return received.substr(0, received.find('\0'));
+}
+
 /// The line that announces a payload or a column's reply.
 inline std::string lengthLine(std::string_view text) {
     return std::to_string(text.size()) + '\n';

@@ -40,17 +40,18 @@ private:
         const auto line = client_.receiveLine();
         if (!line) return ORVO_PROXY_RECEIVE_FAILED;
         if (!client_.send(kOk)) return ORVO_PROXY_SEND_FAILED;
-        const auto payload = receivePayload(client_, *line);
-        if (!payload) return ORVO_PROXY_RECEIVE_FAILED;
+        const auto received = receivePayload(client_, *line);
+        if (!received) return ORVO_PROXY_RECEIVE_FAILED;
+        const std::string_view payload = textOf(*received);
 
-        switch (commandOf(*payload)) {
+        switch (commandOf(payload)) {
         case Command::Close: return ORVO_PROXY_CLOSED;
         case Command::Fetch: return reply(connection_.fetch() == ReadResult::Read ? kRow : kOk);
-        case Command::Map: return sendColumn(*payload);
-        case Command::Select: return select(*payload);
-        case Command::Insert: return report(connection_.insert(*payload), ORVO_PROXY_INSERT_FAILED);
-        case Command::Remove: return report(connection_.remove(*payload), ORVO_PROXY_REMOVE_FAILED);
-        case Command::Update: return report(connection_.update(*payload), ORVO_PROXY_UPDATE_FAILED);
+        case Command::Map: return sendColumn(payload);
+        case Command::Select: return select(payload);
+        case Command::Insert: return report(connection_.insert(payload), ORVO_PROXY_INSERT_FAILED);
+        case Command::Remove: return report(connection_.remove(payload), ORVO_PROXY_REMOVE_FAILED);
+        case Command::Update: return report(connection_.update(payload), ORVO_PROXY_UPDATE_FAILED);
         case Command::Unknown: break;
         }
         return refuse(kRefused, ORVO_PROXY_RECEIVE_FAILED);
@@ -100,7 +101,7 @@ private:
 OrvoProxyResult serveDatabaseClient(Conversation client) {
     if (!client.send(kOk)) return ORVO_PROXY_SEND_FAILED;
     const auto line = client.receiveLine();
-    const auto request = line ? parseLogin(*line) : std::nullopt;
+    const auto request = line ? parseLogin(textOf(*line)) : std::nullopt;
     if (!request) return ORVO_PROXY_RECEIVE_FAILED;
     return ProxyService(std::move(client), *request).run();
 }

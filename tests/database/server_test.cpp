@@ -1,5 +1,7 @@
 // Programs against the real server and proxy that scripts/with-database has started.
 
+#include "devsupport/environment.h"
+#include "other_client.h"
 #include "session.h"
 
 #include <filesystem>
@@ -115,10 +117,33 @@ TEST_P(Server, TheRowLimitLosesNoRow) {
                       session.column(0, Int);
                       if (count != 0) continue;
                       session.add(1);
-                      session.select(statement); // is not sent, and changes nothing
+                      session.select(statement); // is not sent, but counts from the start
                   }
               }),
-              printed("1 1 11 !63 1 12 0 0 1 13 1 14 0 0 1 15 0 0 "));
+              printed("1 1 11 !63 1 12 1 13 0 0 1 14 1 15 0 0 0 0 "));
+}
+
+TEST_P(Server, TextReadsTheSameInEveryClient) {
+    // Some of these characters are outside Latin-1, one outside the 16-bit range.
+    const std::string typed = "ñandú 中";
+    const std::string written = "café € 𝄞";
+    const std::string table = isDirect() ? "direct_texts" : "proxy_texts";
+    runInOtherClient("create or replace table " + table + " (n int, text text) charset utf8mb4");
+    runInOtherClient("insert into " + table + " values (1, '" + typed + "')");
+    EXPECT_EQ(runWithSession([&](Program&, Session& session) {
+                  session.add(2);
+                  session.add(written);
+                  session.run(InsertRow, table);
+                  session.select("select text from " + table + " order by n");
+                  for (int count = 0; count < 2; ++count) {
+                      session.fetch();
+                      session.column(0);
+                  }
+              }),
+              printed("1 " + typed + " 1 " + written + " "));
+    EXPECT_EQ(runInOtherClient("select text, length(text) from " + table + " order by n"),
+              typed + "\t" + std::to_string(typed.size()) + "\n" + written + "\t" +
+                  std::to_string(written.size()) + "\n");
 }
 
 TEST_P(Server, HostileStringsComeBackUnchangedInEveryServerMode) {
@@ -151,7 +176,8 @@ TEST_P(Server, HostileStringsComeBackUnchangedInEveryServerMode) {
             Session session(p, plain);
             admin.execute("set global init_connect=default, global sql_mode=default");
 
-            session.execute("create temporary table t (text text) collate utf8mb4_bin");
+            // Bytes that are no UTF-8 stay as they are only where there is no character set.
+            session.execute("create temporary table t (text blob)");
             for (const std::string& text : texts) {
                 session.add(text);
                 session.run(InsertRow, "t");
@@ -160,8 +186,12 @@ TEST_P(Server, HostileStringsComeBackUnchangedInEveryServerMode) {
                 expected += text + " ";
             }
             session.value("select @@sql_mode like '%STRICT_ALL_TABLES%'");
+            // Escaping fails in GBK, so the client library's own set takes its place.
+            session.value("select @@character_set_client");
         });
-        EXPECT_EQ(outcome, printed(expected + (mode.starts_with("ANSI") ? "1 " : "0 "))) << mode;
+        EXPECT_EQ(outcome,
+                  printed(expected + (mode.starts_with("ANSI") ? "1 " : "0 ") + "utf8mb4 "))
+            << mode;
     }
 }
 
@@ -268,6 +298,31 @@ TEST(DirectAccess, TheProxyTellsItsHostWhatFailed) {
                               sendsCommand(statement) + Script{hears(reply), hearsClose()};
         EXPECT_EQ(proxyResult(client, "release-db"), result) << statement;
     }
+}
+
+TEST(DirectAccess, TheProxyRunsATextUpToItsNul) {
+    using namespace std::string_literals;
+    const Script client = logsIn("127.0.0.1," + environment("DATABASE_PORT") + ",0,0,orvo," +
+                                 environment("DATABASE_PASSWORD") + ",orvo\0,"s) +
+                          sendsCommand("select 1\0nonsense"s) + Script{hears("250\n")} +
+                          sendsCommand("Close\0Fetch"s);
+    for (const char* variant : {"release-db", "debug-db"})
+        EXPECT_EQ(proxyResult(client, variant), ORVO_PROXY_CLOSED) << variant;
+}
+
+TEST(DirectAccess, WorksInTheDebuggingVariant) {
+    const std::string file = programWith([](Program& p) {
+                                 Session session(p, serverSettings("local"));
+                                 session.value("select 'from the server'");
+                                 session.close();
+                             }).save("debugged.ovx");
+    ide::Environment environment({ENTRY_FUNCTION("debug-db", initializeIDEconnector),
+                                  ENTRY_FUNCTION("debug-db", IDEsetBreakPoints),
+                                  ENTRY_FUNCTION("debug-db", IDEsetInstaneValue),
+                                  ENTRY_FUNCTION("debug-db", IDEexecute)});
+    EXPECT_EQ(environment.run(file), 0);
+    EXPECT_THAT(environment.texts,
+                testing::ElementsAre("from the server", " ", "No memory leaks detected.\n"));
 }
 
 TEST(DirectAccess, WorksOnParallelThreadsOfALibraryThatComesAndGoes) {

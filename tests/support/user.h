@@ -25,6 +25,8 @@ public:
     User();
     ~User();
 
+    /// Throws when the command fails.
+    void run(const std::string& command);
     void perform(const std::string& input) { run("xdotool " + input); }
     /// Waits for the window and points at it: without a window manager, that is where keys go.
     void turnTo(const std::string& caption, const std::string& input = "");
@@ -35,8 +37,6 @@ public:
     std::vector<Word> look(Area area);
 
 private:
-    void run(const std::string& command);
-
     int commandCount_ = 0;
 };
 

@@ -5,12 +5,18 @@
 
 #include <mysql.h>
 
+#include <algorithm>
+
 namespace orvo {
 namespace {
 
-/// In this character set every byte is one character. Any text is valid in it, and no byte can
-/// swallow the backslash or quote behind it, as it can in GBK or Shift JIS.
-constexpr const char* kCharacterSet = "latin1";
+/// The character set that the client library asks for by itself. Text goes in and comes out
+/// unchanged, and other clients of the same tables read the same characters.
+constexpr const char* kCharacterSet = "utf8mb4";
+
+/// The sets in which a character's second byte may be a backslash or a quote. A text that ends in
+/// such a first byte would take the escape and let the rest of itself out of its literal.
+constexpr std::string_view kSwallowingCharacterSets[] = {"big5", "cp932", "gbk", "sjis", "gb18030"};
 
 /// The server modes in which a double-quoted text is a name, or a backslash no escape, and the
 /// modes that bring those back.
@@ -18,20 +24,22 @@ constexpr const char* kUnsafeModes[] = {
     "NO_BACKSLASH_ESCAPES", "ANSI_QUOTES", "ANSI", "DB2", "MAXDB", "MSSQL", "ORACLE", "POSTGRESQL"};
 
 /// Makes the server read literals the way that parameters are written, however it is configured.
-/// It may have ignored the character set of the login, so that is named again.
-std::string sessionSetUp() {
+std::string modeSetUp() {
     std::string modes = "concat(',', @@sql_mode, ',')";
     for (const char* mode : kUnsafeModes)
         modes.insert(0, "replace(").append(", ',").append(mode).append(",', ',')");
-    return std::string("set names ") + kCharacterSet + ", sql_mode = trim(',' from " + modes + ")";
+    return "set sql_mode = trim(',' from " + modes + ")";
 }
 
-/// The client library must be started by one thread alone. It is never ended, since it cannot be
-/// started twice and the host may be using it too. It stays loaded instead, so that loading the
-/// machine again finds what the start allocated.
+/// The client library must be started by one thread alone. A shared one is never ended, since it
+/// cannot be started twice and the host may be using it too. It stays loaded instead, so that
+/// loading the machine again finds what the start allocated. A copy inside the machine's own file
+/// comes and goes with it, and starts anew.
 bool startClientLibrary() {
     static const bool isStarted = [] {
+#ifndef ORVO_HOLDS_CLIENT_LIBRARY
         platform::keepLibraryLoaded(mysql_get_client_info());
+#endif
         return mysql_library_init(0, nullptr, nullptr) == 0;
     }();
     return isStarted;
@@ -48,15 +56,14 @@ public:
         // the clients of a proxy in as the proxy's own account.
         const unsigned protocol = MYSQL_PROTOCOL_TCP;
         return handle_ && setOption(MYSQL_OPT_LOCAL_INFILE, &loadsLocalFiles) &&
-               setOption(MYSQL_OPT_PROTOCOL, &protocol) &&
-               setOption(MYSQL_SET_CHARSET_NAME, kCharacterSet);
+               setOption(MYSQL_OPT_PROTOCOL, &protocol);
     }
 
     bool connect(const Login& login) override {
         if (mysql_real_connect(handle_.get(), login.host.c_str(), login.user.c_str(),
                                login.password.c_str(), login.database.c_str(), login.port, nullptr,
                                0) &&
-            runStatement(sessionSetUp())) {
+            runStatement(modeSetUp()) && makeCharacterSetSafe()) {
             return true;
         }
         handle_.reset();
@@ -104,6 +111,18 @@ private:
 
     bool setOption(mysql_option option, const void* value) {
         return mysql_options(handle_.get(), option, value) == 0;
+    }
+
+    /// The session keeps the character set of the login, unless it is one in which escaping fails.
+    /// A server may ignore the login's set, or change it for a user, so it is asked.
+    bool makeCharacterSetSafe() {
+        if (!runStatement("select @@character_set_client")) return false;
+        const std::unique_ptr<MYSQL_RES, Release> result(mysql_store_result(handle_.get()));
+        const MYSQL_ROW row = result ? mysql_fetch_row(result.get()) : nullptr;
+        if (!row || !row[0]) return false;
+        return std::ranges::find(kSwallowingCharacterSets, std::string_view(row[0])) ==
+                   std::end(kSwallowingCharacterSets) ||
+               mysql_set_character_set(handle_.get(), kCharacterSet) == 0;
     }
 
     std::unique_ptr<MYSQL, Release> handle_;
