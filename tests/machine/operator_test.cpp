@@ -227,6 +227,58 @@ TEST(Operators, TextsAreAssignedAppendedAndCompared) {
     });
 }
 
+TEST(Operators, ATextFillsNoMoreThanTheCharactersDeclaredForIt) {
+    using enum ConversionCode;
+    const Variable text = f(40);
+    const Variable shown = f(44);
+    const Variable characters = f(100);
+    const Variable neighbour = f(108);
+    const auto assignAndShow = [&](Program& p, TypeCode type) {
+        p(Assign, characters, text, types(CharArray, String));
+        p(Assign, shown, characters, types(String, CharArray));
+        p.show(shown, TypeCode::String);
+        p.show(neighbour, type);
+    };
+    // Eight characters, with an int or a string behind them. In a loop, the fast path takes the
+    // instructions around the assignment; each round ends by declaring the characters wider.
+    for (const TypeCode type : {TypeCode::Int, TypeCode::String}) {
+        const std::string once = type == TypeCode::Int ? "0123456 7 " : "0123456 kept ";
+        std::string rounds;
+        for (int round = 0; round < 6; ++round)
+            rounds += once;
+        expectRun(printed(once + rounds), [&](Program& p) {
+            const auto declare = [&] {
+                p(SetUsedSize, 100);
+                p(Grow, 8);
+                if (type == TypeCode::Int) {
+                    p(LoadConstant, neighbour, TypeCode::Int, 7);
+                } else {
+                    p(LoadString, neighbour, "kept");
+                }
+            };
+            p(LoadString, text, "0123456789abcdef");
+            p(LoadString, shown, "");
+            declare();
+            assignAndShow(p, type);
+            p.countUp(f(0), 0, p.constant(6), [&] {
+                declare();
+                assignAndShow(p, type);
+                p(SetUsedSize, 100);
+                p(Grow, 16);
+            });
+        });
+    }
+    // Where no Grow declared them, the characters end with their frame.
+    expectRun(printed("012 "), [&](Program& p) {
+        p(LoadString, text, "0123456789abcdef");
+        p(LoadString, shown, "");
+        p(SetUsedSize, 104);
+        p(Assign, characters, text, types(CharArray, String));
+        p(Assign, shown, characters, types(String, CharArray));
+        p.show(shown, TypeCode::String);
+    });
+}
+
 TEST(Operators, EnumerationsStandForTheirNumbers) {
     expectRun(printed("20 40 2147483647 -2147483648 1 20 2147483647 "), [](Program& p) {
         const auto show = [&](Variable value) {

@@ -77,6 +77,22 @@ public:
         if (!std::exchange(skipsNextDeclare, false)) usedSize += size;
     }
 
+    /// Grow (opcode 16). Outside a call that is being set up, the frame keeps the piece in mind.
+    void growByPiece(Word size) {
+        if (!isCallerFrameMode) notePiece(frameBase_ + usedSize, size);
+        usedSize += size;
+    }
+
+    /// A piece that Grow declared, after which any others that began there or behind it are gone.
+    void notePiece(Address start, Word size) {
+        while (!pieces_.empty() && pieces_.back().start >= start)
+            pieces_.pop_back();
+        pieces_.push_back({start, start + size});
+    }
+
+    /// How many bytes a character array at `array` may hold, with its NUL.
+    Word characterRoom(Address array) const;
+
     void save(FrameSnapshot& snapshot) const;
     void restore(FrameSnapshot& snapshot);
 
@@ -260,7 +276,14 @@ private:
     void saveResumeRecord(ResumeRecord interrupted);
     void resumeAt(ResumePoint point, std::unique_ptr<UnfinishedCall> call, Word& switchLocks);
 
+    /// What Grow declared in the frames, in the order of their places.
+    struct Piece {
+        Address start;
+        Address end;
+    };
+
     Address frameBase_ = nullptr;
+    std::vector<Piece> pieces_;
     Address frameAreaStart_ = nullptr;
     Address frameAreaEnd_ = nullptr;
     Word frameAreaLimit_ = 0;
