@@ -84,12 +84,7 @@ INSTRUCTION(Opcode::Assign) {
     if (types.first() == String) {
         assignText(destination, source, types.second());
     } else if (types.first() == CharArray && types.second() == String) {
-        // A text too long for the array is cut, and still ends with its NUL inside it.
-        const char* text = textOf(source, String);
-        const Word length = std::min<std::size_t>(std::strlen(text),
-                                                  context.characterRoom(destination) - 1);
-        std::memmove(destination, text, length);
-        destination[length] = '\0';
+        storeCharacters(destination, textOf(source, String), context.characterRoom(destination));
     } else if (types.first() == Enumeration && types.second() == Enumeration) {
         required(load<EnumValue*>(destination)).first = required(load<EnumValue*>(source)).first;
     } else {
