@@ -266,6 +266,8 @@ private:
         return offset <= areaSize && size <= areaSize - offset;
     }
 
+    /// Where the piece or the frame that holds a frame variable ends.
+    Address declaredEnd(Address variable) const;
     void useFrameArea(Address start, Word size);
     void popHandlersOfFrame();
     void returnReference(Address variable);

@@ -67,27 +67,24 @@ std::shared_ptr<Byte> ExecutionContext::share(Address variable) const {
 // A character array ends with the piece that Grow declared for it. Where no piece holds it, it
 // ends with its frame, or with the globals; elsewhere nothing says where it ends.
 Word ExecutionContext::characterRoom(Address array) const {
-    const auto behind = std::ranges::upper_bound(pieces_, array, {}, &Piece::start);
-    if (behind != pieces_.begin() && array < std::prev(behind)->end)
-        return std::prev(behind)->end - array;
-
-    const Word frameArea = frameAreaEnd_ - frameAreaStart_;
-    if (lies(array, frameAreaStart_, frameArea)) {
-        Address end = frameBase_ + usedSize;
-        for (Word index = 0; index < frames_.count(); ++index) {
-            const Address callee = index + 1 < frames_.count() ? frames_[index + 1].callerBase
-                                                                : frameBase_;
-            if (array < callee) {
-                end = callee;
-                break;
-            }
-        }
-        return array < end ? end - array : frameAreaEnd_ - array;
-    }
+    if (lies(array, frameAreaStart_, frameAreaEnd_ - frameAreaStart_))
+        return std::min(declaredEnd(array), frameAreaEnd_) - array;
     const Address globals = memory_ ? memory_->block.get() + frameAreaLimit_ : nullptr;
     if (memory_ && lies(array, globals, memory_->size - frameAreaLimit_))
         return memory_->block.get() + memory_->size - array;
     return std::numeric_limits<Word>::max();
+}
+
+Address ExecutionContext::declaredEnd(Address variable) const {
+    const auto behind = std::ranges::upper_bound(pieces_, variable, {}, &Piece::start);
+    if (behind != pieces_.begin() && variable < std::prev(behind)->end)
+        return std::prev(behind)->end;
+    // Its frame ends where the next begins. Behind the used size, nothing is declared.
+    Address end = variable < frameBase_ ? frameBase_ : frameBase_ + usedSize;
+    for (const Frame& frame : frames_) {
+        if (variable < frame.callerBase) end = std::min(end, frame.callerBase);
+    }
+    return variable < end ? end : frameAreaEnd_;
 }
 
 void ExecutionContext::enterFrameWithBlock(std::span<const Byte> data) {
