@@ -227,56 +227,37 @@ TEST(Operators, TextsAreAssignedAppendedAndCompared) {
     });
 }
 
-TEST(Operators, ATextFillsNoMoreThanTheCharactersDeclaredForIt) {
+TEST(Operators, ATextFillsNoMoreThanTheFrameOfItsCharacters) {
     using enum ConversionCode;
-    const Variable text = f(40);
-    const Variable shown = f(44);
-    const Variable characters = f(100);
-    const Variable neighbour = f(108);
-    const auto assignAndShow = [&](Program& p, TypeCode type) {
-        p(Assign, characters, text, types(CharArray, String));
-        p(Assign, shown, characters, types(String, CharArray));
-        p.show(shown, TypeCode::String);
-        p.show(neighbour, type);
-    };
-    // Eight characters, with an int or a string behind them. In a loop, the fast path takes the
-    // instructions around the assignment; each round ends by declaring the characters wider.
+    // Four characters at the end of the caller's frame, filled through a reference by a callee
+    // whose first variable, an int or a string, lies right behind them. From the third round on,
+    // the fast path makes the calls.
     for (const TypeCode type : {TypeCode::Int, TypeCode::String}) {
-        const std::string once = type == TypeCode::Int ? "0123456 7 " : "0123456 kept ";
         std::string rounds;
         for (int round = 0; round < 6; ++round)
-            rounds += once;
-        expectRun(printed(once + rounds), [&](Program& p) {
-            const auto declare = [&] {
-                p(SetUsedSize, 100);
-                p(Grow, 8);
+            rounds += type == TypeCode::Int ? "7 012 " : "kept 012 ";
+        expectRun(printed(rounds), [&](Program& p) {
+            const Variable text = p.constant("0123456789abcdef");
+            const Variable characters = f(100);
+            const Variable shown = f(40);
+            p.function("fill", [&] {
                 if (type == TypeCode::Int) {
-                    p(LoadConstant, neighbour, TypeCode::Int, 7);
+                    p(LoadConstant, f(0), TypeCode::Int, 7);
                 } else {
-                    p(LoadString, neighbour, "kept");
+                    p(LoadString, f(0), "kept");
                 }
-            };
-            p(LoadString, text, "0123456789abcdef");
+                p(Assign, f(4), text, types(CharArray, String));
+                p.show(f(0), type);
+            });
             p(LoadString, shown, "");
-            declare();
-            assignAndShow(p, type);
             p.countUp(f(0), 0, p.constant(6), [&] {
-                declare();
-                assignAndShow(p, type);
-                p(SetUsedSize, 100);
-                p(Grow, 16);
+                p(SetUsedSize, 104);
+                p.call("fill", 4, [&] { p(DeclareReference, f(4), characters); });
+                p(Assign, shown, characters, types(String, CharArray));
+                p.show(shown, TypeCode::String);
             });
         });
     }
-    // Where no Grow declared them, the characters end with their frame.
-    expectRun(printed("012 "), [&](Program& p) {
-        p(LoadString, text, "0123456789abcdef");
-        p(LoadString, shown, "");
-        p(SetUsedSize, 104);
-        p(Assign, characters, text, types(CharArray, String));
-        p(Assign, shown, characters, types(String, CharArray));
-        p.show(shown, TypeCode::String);
-    });
 }
 
 TEST(Operators, EnumerationsStandForTheirNumbers) {

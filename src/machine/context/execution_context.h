@@ -77,19 +77,6 @@ public:
         if (!std::exchange(skipsNextDeclare, false)) usedSize += size;
     }
 
-    /// Grow (opcode 16). Outside a call that is being set up, the frame keeps the piece in mind.
-    void growByPiece(Word size) {
-        if (!isCallerFrameMode) notePiece(frameBase_ + usedSize, size);
-        usedSize += size;
-    }
-
-    /// A piece that Grow declared, after which any others that began there or behind it are gone.
-    void notePiece(Address start, Word size) {
-        while (!pieces_.empty() && pieces_.back().start >= start)
-            pieces_.pop_back();
-        pieces_.push_back({start, start + size});
-    }
-
     /// How many bytes a character array at `array` may hold, with its NUL.
     Word characterRoom(Address array) const;
 
@@ -266,8 +253,8 @@ private:
         return offset <= areaSize && size <= areaSize - offset;
     }
 
-    /// Where the piece or the frame that holds a frame variable ends.
-    Address declaredEnd(Address variable) const;
+    /// Where the frame that holds a variable of the frame area ends.
+    Address frameEnd(Address variable) const;
     void useFrameArea(Address start, Word size);
     void popHandlersOfFrame();
     void returnReference(Address variable);
@@ -278,14 +265,7 @@ private:
     void saveResumeRecord(ResumeRecord interrupted);
     void resumeAt(ResumePoint point, std::unique_ptr<UnfinishedCall> call, Word& switchLocks);
 
-    /// What Grow declared in the frames, in the order of their places.
-    struct Piece {
-        Address start;
-        Address end;
-    };
-
     Address frameBase_ = nullptr;
-    std::vector<Piece> pieces_;
     Address frameAreaStart_ = nullptr;
     Address frameAreaEnd_ = nullptr;
     Word frameAreaLimit_ = 0;

@@ -236,15 +236,6 @@ struct MarkUsedSize {
     static void act(auto at) { at.context().loopSizeMark = usedSizeAt(at.step); }
 };
 
-struct NotePiece {
-    static bool act(auto at) try {
-        at.context().notePiece(at.frame + usedSizeAt(at.step), at.step.value);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-};
-
 /// Exits to repeat the loop.
 template <bool ResetsUsedSize>
 struct LoopStep {

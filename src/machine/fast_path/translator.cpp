@@ -59,7 +59,7 @@ private:
         case Call: return makeCall(false);
         case CallReference: return makeCall(true);
         case Return: return makeReturn();
-        case Grow: return grow(code_.read<std::uint16_t>());
+        case Grow: return out_.grow(code_.read<std::uint16_t>());
         case SkipDeclare: out_.progress.skipsNextDeclare = true; return;
         case SetUsedSize: return setUsedSize();
         case SaveFrame: return out_.saveSnapshot();
@@ -144,12 +144,6 @@ private:
                                              : out_.cell(code_.readTarget());
         out_.addCall(entry, landing, image_.cursor());
         hasEnded_ = true;
-    }
-
-    /// The context keeps in mind what Grow declares outside a call that is being set up.
-    void grow(Word size) {
-        if (!out_.progress.call) out_.add<NotePiece>({}, {}, {}, size);
-        out_.grow(size);
     }
 
     void setUsedSize() {

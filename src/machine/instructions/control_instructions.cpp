@@ -179,7 +179,7 @@ INSTRUCTION(Opcode::ReturnReference) {
 }
 
 INSTRUCTION(Opcode::Grow) {
-    context.growByPiece(code.read<std::uint16_t>());
+    context.usedSize += code.read<std::uint16_t>();
 }
 
 INSTRUCTION(Opcode::SetUsedSize) {
