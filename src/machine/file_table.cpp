@@ -14,7 +14,8 @@ void open(std::fstream& stream, const char* name, Byte mode) {
     std::ios::openmode flags{};
     if (has(FileTable::kRead)) flags |= std::ios::in;
     if (has(FileTable::kBinary)) flags |= std::ios::binary;
-    if (has(FileTable::kWrite) || (has(FileTable::kAppend) && !has(FileTable::kRead))) {
+    // Appending is writing, whether or not the file is read too.
+    if (has(FileTable::kWrite) || has(FileTable::kAppend)) {
         flags |= std::ios::out;
         // The streams cannot set a new file's permissions, nor create one for reading and writing.
         platform::createMissingFile(name);

@@ -82,7 +82,7 @@ TEST(Data, PointersStepAndRecordsCopyTheirBodies) {
 }
 
 TEST(Data, StringsAreCopiedIntoCharacterBuffers) {
-    expectRun(printed("longer ab "), [](Program& p) {
+    expectRun(printed("longer ab lon "), [](Program& p) {
         const auto showBuffer = [&] {
             p(Assign, f(8), f(4), types(String, ConversionCode::TextPointer));
             p.show(f(8), String);
@@ -93,6 +93,11 @@ TEST(Data, StringsAreCopiedIntoCharacterBuffers) {
         p(Copy, f(4), p.constant("ab"), 4, CopyKind::IntoCharBuffer);
         showBuffer();
         p(Delete, f(4), Structure);
+        // A buffer of four characters at the end of the frame.
+        p(SetUsedSize, 104);
+        p(TakeAddress, f(4), f(100));
+        p(Copy, f(4), p.constant("longer"), 4, CopyKind::IntoCharBuffer);
+        showBuffer();
     });
 }
 
@@ -258,8 +263,32 @@ TEST(Data, ArraysAreCopiedByElementTypeAndCompared) {
     });
 }
 
+TEST(Data, AnArrayWhoseElementsWereFreedIsCopiedEmpty) {
+    expectRun(printed("1 "), [](Program& p) {
+        const Variable cell = f(4);
+        const Variable copy = f(8);
+        constexpr Byte kStrings = NewFlags::kArray | NewFlags::kDimensions | NewFlags::kValueCell;
+        p(New, cell, f(0), 0, kStrings, 4_u16, 1_u16, p.constant(3), Int);
+        p(FreeElements, cell, String);
+        const auto enterOriginal = [&] {
+            p(AddressOf, cell);
+            p(AddressFollow);
+            p(EnterSecondArray);
+        };
+        enterOriginal();
+        p(CopyArray, cell, copy, String, 0);
+        p.set(f(0), 0);
+        element(p, copy, {});
+        enterOriginal();
+        p(CompareArrays, copy, cell, f(0));
+        p.show(f(0));
+        p(FreeValue, copy, Array);
+        p(Delete, cell, Array);
+    });
+}
+
 TEST(Data, NewFillsObjectsByItsFlags) {
-    expectRun(printed("7 0 3 7 0 3 7 3 7 text 3 7 "), [](Program& p) {
+    expectRun(printed("7 0 3 7 0 3 7 3 7 0 7 0 7 0 7 text 3 7 "), [](Program& p) {
         const Variable object = f(4);
         const Variable type = p.constant(3);
         p(New, object, f(0), 7, 0, 8);
@@ -271,6 +300,14 @@ TEST(Data, NewFillsObjectsByItsFlags) {
 
         p(StartLoop, 2);
         p(New, object, type, 7, NewFlags::kArray, 8_u16, 16);
+        showPointee(p, object, 4);
+        p(Delete, object, Structure);
+        // A type word of 0 still moves the word to the second place, as for a single object.
+        p(New, object, p.constant(0), 7, 0, 8);
+        showPointee(p, object, 2);
+        p(Delete, object, Structure);
+        p(StartLoop, 2);
+        p(New, object, p.constant(0), 7, NewFlags::kArray, 8_u16, 16);
         showPointee(p, object, 4);
         p(Delete, object, Structure);
 

@@ -99,6 +99,10 @@ TEST_F(Modules, EveryExceptionIsCarriedOutOfACall) {
 TEST_F(Modules, FailuresToOpenOrCall) {
     writeFile("empty.ovx", "");
     writeFile("other.ovx", "not a program");
+    // The version word, and then an entry table without its mark or without its end.
+    const std::string header = std::string("\0\x80", 2) + std::string(14, '\0');
+    writeFile("unmarked.ovx", header + "main 0 0");
+    writeFile("cut.ovx", header + "\"main");
     const std::pair<Listing, Outcome> cases[] = {
         {[](Program& p) { openModule(p, "absent.ovx"); },
          {0, "\n", "Connot open file : absent.ovx\n"}},
@@ -106,11 +110,38 @@ TEST_F(Modules, FailuresToOpenOrCall) {
          {0, "\n", "Connot read file : empty.ovx\n"}},
         {[](Program& p) { openModule(p, "other.ovx"); },
          {1, "\n", "Incompatable ovx. Please rebuild the application.\n"}},
+        {[](Program& p) { openModule(p, "unmarked.ovx"); }, corrupted()},
+        {[](Program& p) { openModule(p, "cut.ovx"); }, corrupted()},
         {[](Program& p) { p.callEntry(openModule(p), "absent"); }, {1, "\n", ""}},
         {[](Program& p) { p(CallEntry, "add"); }, {1, "\n", ""}},
         {[](Program& p) { p.callEntry(openModule(p), "add"); }, {10003, "\n", "Internal 10003\n"}}};
     for (const auto& [listing, outcome] : cases)
         expectRun(outcome, listing);
+}
+
+TEST_F(Modules, OneOpenedWithTheRemoteFlagIsNeverShared) {
+    Program changed;
+    changed.startUp({}, [&] { changed.print("new; "); });
+    changed.entry("unused");
+    changed(EndEntry);
+    const std::string code = readFile(changed.save("changed.ovx"));
+    expectRun(printed("0; new; 0; "), [&](Program& p) {
+        const Variable old = openModule(p);
+        // The file changes while the old code is still open.
+        const Variable file = p.global();
+        p.set(f(0), 2 | 4 | 16); // write, truncate, binary
+        p(OpenFile, p.constant("module.ovx"), file, f(0));
+        for (const char byte : code)
+            p(TransferFile, file, p.constant(static_cast<unsigned char>(byte)), out(RawByte));
+        p(CloseFile, file);
+        const Variable remote = p.global();
+        p(OpenModule, p.constant("module.ovx"), 1);
+        p(StoreInstanceId, remote);
+        const Variable local = openModule(p);
+        endInstance(p, local);
+        endInstance(p, remote);
+        endInstance(p, old);
+    });
 }
 
 TEST_F(Modules, OpeningOneHidesTheRunsArguments) {

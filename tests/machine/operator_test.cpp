@@ -227,6 +227,39 @@ TEST(Operators, TextsAreAssignedAppendedAndCompared) {
     });
 }
 
+TEST(Operators, ATextFillsNoMoreThanTheFrameOfItsCharacters) {
+    using enum ConversionCode;
+    // Four characters at the end of the caller's frame, filled through a reference by a callee
+    // whose first variable, an int or a string, lies right behind them. From the third round on,
+    // the fast path makes the calls.
+    for (const TypeCode type : {TypeCode::Int, TypeCode::String}) {
+        std::string rounds;
+        for (int round = 0; round < 6; ++round)
+            rounds += type == TypeCode::Int ? "7 012 " : "kept 012 ";
+        expectRun(printed(rounds), [&](Program& p) {
+            const Variable text = p.constant("0123456789abcdef");
+            const Variable characters = f(100);
+            const Variable shown = f(40);
+            p.function("fill", [&] {
+                if (type == TypeCode::Int) {
+                    p(LoadConstant, f(0), TypeCode::Int, 7);
+                } else {
+                    p(LoadString, f(0), "kept");
+                }
+                p(Assign, f(4), text, types(CharArray, String));
+                p.show(f(0), type);
+            });
+            p(LoadString, shown, "");
+            p.countUp(f(0), 0, p.constant(6), [&] {
+                p(SetUsedSize, 104);
+                p.call("fill", 4, [&] { p(DeclareReference, f(4), characters); });
+                p(Assign, shown, characters, types(String, CharArray));
+                p.show(shown, TypeCode::String);
+            });
+        });
+    }
+}
+
 TEST(Operators, EnumerationsStandForTheirNumbers) {
     expectRun(printed("20 40 2147483647 -2147483648 1 20 2147483647 "), [](Program& p) {
         const auto show = [&](Variable value) {

@@ -149,7 +149,12 @@ TEST(Files, ModesCreateKeepTruncateAndAppend) {
         {kRead | kWrite | kTruncate, true, "new"},
         {kWrite | kAppend, true, "old textnew"},
         {kAppend, true, "old textnew"},
-        {kWrite | kAppend | kTruncate, true, "new"}};
+        {kWrite | kAppend | kTruncate, true, "new"},
+        // Appending writes also to a file that is read.
+        {kRead | kAppend, true, "old textnew"},
+        {kRead | kAppend, false, "new"},
+        {kRead | kAppend | kTruncate, true, "new"},
+        {kRead | kAppend | kBinary, true, "old textnew"}};
     for (const auto& [mode, exists, content] : cases) {
         std::filesystem::remove("modes.txt");
         if (exists) writeFile("modes.txt", "old text");
@@ -191,7 +196,7 @@ TEST(Files, FailuresRaise) {
     writeFile("words.txt", "no number here");
     expectRun(printed("!4 !4 6 !5 !5 !6 "), [](Program& p) {
         showException(p, [&] { openFile(p, "", kWrite); });
-        showException(p, [&] { openFile(p, "absent.txt", kRead | kAppend); });
+        showException(p, [&] { openFile(p, "absent.txt", kRead); });
         p.show(kFile);
         showException(p, [&] { showLine(p); });
         openFile(p, "words.txt", kRead);

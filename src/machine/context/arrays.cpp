@@ -20,6 +20,13 @@ std::unique_ptr<ArrayDescriptor> ArrayDescriptor::create(Word elementSize,
                         std::move(dimensions), std::move(data)});
 }
 
+std::unique_ptr<ArrayDescriptor> ArrayDescriptor::emptyCopy() const {
+    OwnedBlock copy(allocateBlock(std::uint64_t{elementCount} * elementSize));
+    if (!copy) return nullptr;
+    return std::make_unique<ArrayDescriptor>(
+        ArrayDescriptor{elementSize, elementCount, dimensions, std::move(copy)});
+}
+
 void ArrayDescriptor::releaseElements(TypeCode type) {
     while (elementCount != 0) {
         const Address pointer = element(--elementCount);

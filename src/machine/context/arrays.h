@@ -14,6 +14,9 @@ struct ArrayDescriptor {
     /// An array of zeroed elements, or null when there is no room for it. Elements lie the low 16
     /// bits of `elementSize` apart.
     static std::unique_ptr<ArrayDescriptor> create(Word elementSize, std::vector<Word> dimensions);
+    /// One of the same shape, with zeroed elements. Its count is this one's, which need not be
+    /// the product of the dimensions once the elements were released.
+    std::unique_ptr<ArrayDescriptor> emptyCopy() const;
 
     Address element(Word index) const { return displaced(data.get(), index * elementSize); }
 

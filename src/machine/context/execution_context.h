@@ -77,6 +77,9 @@ public:
         if (!std::exchange(skipsNextDeclare, false)) usedSize += size;
     }
 
+    /// How many bytes a character array at `array` may hold, with its NUL.
+    Word characterRoom(Address array) const;
+
     void save(FrameSnapshot& snapshot) const;
     void restore(FrameSnapshot& snapshot);
 
@@ -250,6 +253,8 @@ private:
         return offset <= areaSize && size <= areaSize - offset;
     }
 
+    /// Where the frame that holds a variable of the frame area ends.
+    Address frameEnd(Address variable) const;
     void useFrameArea(Address start, Word size);
     void popHandlersOfFrame();
     void returnReference(Address variable);

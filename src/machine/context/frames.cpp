@@ -64,6 +64,27 @@ std::shared_ptr<Byte> ExecutionContext::share(Address variable) const {
     return {memory_, variable};
 }
 
+// No instruction says how wide a character array is, so one ends with its frame, or with the
+// globals. Elsewhere nothing says where it ends.
+Word ExecutionContext::characterRoom(Address array) const {
+    if (lies(array, frameAreaStart_, frameAreaEnd_ - frameAreaStart_))
+        return frameEnd(array) - array;
+    const Address globals = memory_ ? memory_->block.get() + frameAreaLimit_ : nullptr;
+    if (memory_ && lies(array, globals, memory_->size - frameAreaLimit_))
+        return memory_->block.get() + memory_->size - array;
+    return std::numeric_limits<Word>::max();
+}
+
+Address ExecutionContext::frameEnd(Address variable) const {
+    // A caller's frame ends where the next one begins; the current one, with its used size.
+    Address end = variable < frameBase_ ? frameBase_ : frameBase_ + usedSize;
+    for (const Frame& frame : frames_) {
+        if (variable < frame.callerBase) end = std::min(end, frame.callerBase);
+    }
+    // Behind the used size nothing is declared, and the frame area is all there is.
+    return variable < end ? std::min(end, frameAreaEnd_) : frameAreaEnd_;
+}
+
 void ExecutionContext::enterFrameWithBlock(std::span<const Byte> data) {
     if (!canEnterFrame() || data.size() > frameRoom() - usedSize) failFrameOverflow();
     enterFrame();

@@ -68,7 +68,7 @@ INSTRUCTION(Opcode::CopyArray) {
     const Address pointer = context.sourceAddress(variable, kWordSize);
 
     const ArrayDescriptor& array = required(context.registers.secondArray);
-    auto copy = ArrayDescriptor::create(array.elementSize, array.dimensions);
+    auto copy = array.emptyCopy();
     if (!copy) return store(pointer, copy.get());
     forEachElement(array, size, [&](Address element) {
         const Address target = copy->data.get() + (element - array.data.get());

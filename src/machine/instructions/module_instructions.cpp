@@ -50,9 +50,11 @@ INSTRUCTION(Opcode::OpenModule) {
                           : readModule(name, loaded.image)))
             return;
         const RunResult header = ProgramLoader::readProgramHeader(loaded.image, loaded.entryPoints);
-        if (header != RunResult::Ok) return finish(RunResult::Failed);
+        // A module's file is as much a part of the run as the main program's.
+        if (header != RunResult::Ok)
+            return finish(header == RunResult::Corrupt ? header : RunResult::Failed);
         programLoader_.startedWithArguments = false;
-        module = instanceRegistry_.addModule(name, std::move(loaded));
+        module = instanceRegistry_.addModule(name, std::move(loaded), isRemote);
     }
 
     // The instance's start-up code runs on this thread, undisturbed.

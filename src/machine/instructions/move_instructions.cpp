@@ -104,8 +104,12 @@ INSTRUCTION(Opcode::Copy) {
         if (buffer) copyText(buffer, text);
         return storePointerBytes(destination, size, buffer);
     }
-    case CopyKind::IntoCharBuffer:
-        return copyText(&required(load<Address>(destination)), context.sourceObject<String>(from));
+    case CopyKind::IntoCharBuffer: {
+        // The buffer is a character array like any other.
+        const Address buffer = &required(load<Address>(destination));
+        const String& text = context.sourceObject<String>(from);
+        return storeCharacters(buffer, text.cText(), context.characterRoom(buffer));
+    }
     case CopyKind::ReturnedBlock:
         context.references.addBelowHead(to.offset);
         std::memmove(destination, context.sourceBlockAddress(from, size), size);

@@ -25,9 +25,9 @@ struct Initializer {
         if (word != 0) store(wordAt(object, hasTypeWord ? 1 : 0), word);
     }
 
-    void applyToElements(Address data, Word dataSize, Word count, Word elementSize) {
-        // A single object stores a type word of 0 too. An element has none then.
-        hasTypeWord = typeWord != 0;
+    /// Each element is filled as a single object would be: a type word of 0 still moves the
+    /// instruction's word to the second word.
+    void applyToElements(Address data, Word dataSize, Word count, Word elementSize) const {
         if (count != 0 && std::uint64_t{count - 1} * elementSize + size() > dataSize) failCorrupt();
         for (Word index = 0; index < count; ++index)
             apply(data + index * elementSize);
@@ -50,7 +50,7 @@ OwnedBlock newObject(Word size, const Initializer& initializer) {
 }
 
 /// The number of elements is the top loop counter, which this uses up.
-OwnedBlock newFlatArray(Word size, Word elementSize, Initializer initializer,
+OwnedBlock newFlatArray(Word size, Word elementSize, const Initializer& initializer,
                         ExecutionContext& context) {
     const Word count = std::max(static_cast<std::int32_t>(context.loopCounters.pop()), 0);
     OwnedBlock data(allocateBlock(size));
@@ -60,7 +60,8 @@ OwnedBlock newFlatArray(Word size, Word elementSize, Initializer initializer,
 }
 
 /// A cell that points to the array's descriptor.
-OwnedBlock newArrayCell(std::vector<Word> dimensions, Word elementSize, Initializer initializer) {
+OwnedBlock newArrayCell(std::vector<Word> dimensions, Word elementSize,
+                        const Initializer& initializer) {
     auto array = ArrayDescriptor::create(elementSize, std::move(dimensions));
     OwnedBlock cell(array ? allocateBlock(kWordSize) : nullptr);
     if (!cell) return cell;

@@ -24,12 +24,8 @@ TypedOperands readTypedOperands(OperandDecoder& code, ExecutionContext& context,
     const Word sourceSize = operandSize(operands.types.second());
     if (order == Resolve::SourceFirst) operands.source = context.sourceAddress(source, sourceSize);
 
-    Word size = operandSize(operands.types.first());
-    if (operands.source && operands.types.first() == ConversionCode::CharArray &&
-        operands.types.second() == ConversionCode::String) {
-        size += std::strlen(textOf(operands.source, ConversionCode::String));
-    }
-    operands.destination = context.destinationAddress(destination, size);
+    operands.destination =
+        context.destinationAddress(destination, operandSize(operands.types.first()));
     if (order != Resolve::SourceFirst) operands.source = context.sourceAddress(source, sourceSize);
     return operands;
 }
@@ -88,8 +84,7 @@ INSTRUCTION(Opcode::Assign) {
     if (types.first() == String) {
         assignText(destination, source, types.second());
     } else if (types.first() == CharArray && types.second() == String) {
-        const char* text = textOf(source, String);
-        std::memmove(destination, text, std::strlen(text) + 1);
+        storeCharacters(destination, textOf(source, String), context.characterRoom(destination));
     } else if (types.first() == Enumeration && types.second() == Enumeration) {
         required(load<EnumValue*>(destination)).first = required(load<EnumValue*>(source)).first;
     } else {

@@ -7,11 +7,11 @@ std::shared_ptr<const ProgramModule> InstanceRegistry::findModule(const String& 
     return known != modules_.end() ? known->second.lock() : nullptr;
 }
 
-std::shared_ptr<const ProgramModule> InstanceRegistry::addModule(const String& name,
-                                                                 ProgramModule module) {
+std::shared_ptr<const ProgramModule>
+InstanceRegistry::addModule(const String& name, ProgramModule module, bool isRemote) {
     std::erase_if(modules_, [](const auto& known) { return known.second.expired(); });
     auto added = std::make_shared<const ProgramModule>(std::move(module));
-    modules_[name.cText()] = added;
+    if (!isRemote) modules_[name.cText()] = added;
     return added;
 }
 

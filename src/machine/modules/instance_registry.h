@@ -13,8 +13,10 @@ class InstanceRegistry {
 public:
     /// Null unless a module of that name is loaded.
     std::shared_ptr<const ProgramModule> findModule(const String& name) const;
-    /// Takes in a module whose header has been read.
-    std::shared_ptr<const ProgramModule> addModule(const String& name, ProgramModule module);
+    /// Takes in a module whose header has been read. One opened with the remote flag is never
+    /// found again, so that each open by the one flag or the other loads its own.
+    std::shared_ptr<const ProgramModule> addModule(const String& name, ProgramModule module,
+                                                   bool isRemote);
 
     ProgramInstance& createLocalInstance(const std::shared_ptr<const ProgramModule>& module);
     /// Returns the new instance's id, and whether the other computer has started the program. If it

@@ -24,6 +24,14 @@ inline const char* textOf(const Byte* variable, ConversionCode type) {
     }
 }
 
+/// Copies a text into characters that have room for `room` bytes. One too long is cut, so that its
+/// NUL fits too.
+inline void storeCharacters(Address characters, const char* text, Word room) {
+    const Word length = std::min<std::size_t>(std::strlen(text), room - 1);
+    std::memmove(characters, text, length);
+    characters[length] = '\0';
+}
+
 inline void assignText(Address destination, Address source, ConversionCode sourceType) {
     String& target = stringIn(destination);
     const char* text = textOf(source, sourceType);
