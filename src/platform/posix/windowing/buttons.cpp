@@ -2,6 +2,7 @@
 
 #include "platform/posix/windowing/frame.h"
 
+#include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
@@ -20,6 +21,11 @@ LRESULT Button::receive(UINT message, WPARAM wParam, LPARAM lParam) {
     isChecked_ = wParam != 0;
     redraw();
     return 0;
+}
+
+/// Space clicks the button that holds the focus, which a press let go outside it leaves there.
+void Button::pressKey(const Keystroke& keystroke) {
+    if (keystroke.key == ' ') click();
 }
 
 bool Button::answersTo(const Keystroke& keystroke) const {
@@ -51,6 +57,15 @@ void Button::draw() {
         fl_rectf(x() + 5, top + 4, kDotSize - 2, kDotSize);
     }
     drawText({x() + kTextIndent, y(), w() - kTextIndent, h()}, FL_ALIGN_LEFT);
+}
+
+int Button::handle(int event) {
+    // FLTK holds back the movements until later, so it would count this as a click.
+    if (event == FL_RELEASE && !Fl::event_inside(this)) {
+        value(0);
+        return 1;
+    }
+    return Fl_Button::handle(event);
 }
 
 /// A group runs from one control with WS_GROUP up to the next.

@@ -186,7 +186,8 @@ void DispatchMessageA(const MSG* message) {
     const DisplayLock lock;
     Pane& pane = Pane::of(message->hwnd);
     if (message->message == WM_SYSKEYDOWN) {
-        pane.frame().pressSystemKey(message->keystroke);
+        if (!pane.pressSystemKey(message->keystroke))
+            pane.frame().pressSystemKey(message->keystroke);
     } else if (message->message != WM_KEYDOWN && message->message != WM_CHAR) {
         pane.receive(message->message, message->wParam, message->lParam);
     } else if (isFrame(message->hwnd)) {

@@ -163,6 +163,8 @@ constexpr WORD CBN_SELENDOK = 9;
 constexpr WORD EN_SETFOCUS = 0x100;
 constexpr WORD EN_KILLFOCUS = 0x200;
 constexpr WORD EN_UPDATE = 0x400;
+constexpr WORD EN_HSCROLL = 0x601;
+constexpr WORD EN_VSCROLL = 0x602;
 
 constexpr WPARAM VK_TAB = 0x9;
 constexpr WPARAM VK_RETURN = 0xD;

@@ -25,8 +25,11 @@ public:
     MenuBar(Frame& frame, const HMENU__& menu);
     ~MenuBar() override;
 
+    /// Also while it is only active: a title is highlighted, and its popup is not open.
     bool isOpen() const { return openTitle_ != kNoRow; }
-    /// By F10, or by the underlined letter of a title.
+    /// By F10, or Alt alone: highlights the first title, and leaves the keys to choose.
+    void activate();
+    /// By the underlined letter of a title, which opens it, or by F10.
     void openByKey(const Keystroke& keystroke);
     /// While it is open.
     void pressKey(const Keystroke& keystroke);
@@ -46,6 +49,8 @@ private:
     /// In the frame's window.
     Rectangle areaOfTitle(int title) const;
     int titleAt(int screenX, int screenY) const;
+    void highlightTitle(int title);
+    /// With its first row highlighted, as the keyboard opens it.
     void openTitle(int title);
     void openLevel(const HMENU__& menu, int screenX, int screenY);
     /// Opens the submenu of the innermost highlighted row. False when it has none to open.
