@@ -30,6 +30,15 @@ Area onScreen(int control, int width) {
     return {kMain.x + kInsideX + row(control).x, kMain.y + kInsideY + row(control).y, width, 24};
 }
 
+/// What the user sees there once the window is drawn: before that, it is black.
+std::vector<Word> drawnLook(User& user, Area area) {
+    std::vector<Word> pixels;
+    waitUntil(
+        [&] { return std::ranges::count(pixels = user.look(area), 0) * 2 < std::ssize(pixels); },
+        "drawn window");
+    return pixels;
+}
+
 /// A dialog with one button, which Return presses.
 Program::Code oneButton(DialogListing& dialog) {
     return [&] { dialog.define(PushButton, row(1), "Go", {{PushButtonTabPosition, 1}}); };
@@ -139,6 +148,7 @@ TEST(Interaction, GroupsKeepTheirStatesAndShowThem) {
     user.expect("1:10004 0 0 1 1 0 ");
     user.turnTo("Main");
     waitUntil([&] { return shows(4, kGreen) && shows(6, kRed); }, "colours");
+    drawnLook(user, onScreen(8, 200));
     EXPECT_FALSE(shows(8, kRed)) << "a push button keeps its own colour";
     waitUntil([&] { return looksAlike(1, 2, kBox) && !looksAlike(2, 3, kBox); }, "initial check");
     EXPECT_FALSE(looksAlike(1, 2, kCaption)) << "the first has the focus mark";
@@ -380,10 +390,12 @@ TEST(Interaction, APressLetGoOutsideIsNoClickButLeavesTheFocusForSpace) {
     user.expect("1:10002 0 ");
     user.turnTo("Main");
     const auto looks = [&] { return user.look(onScreen(1, 200)); };
-    const auto unpressed = looks();
-    // The button keeps the keys from the dialog until its click gives the focus back.
-    user.expect(pressAndLeave(1) + keys("Up space Up space"), "7:10001 0 12:0 0 ");
-    EXPECT_EQ(looks(), unpressed);
+    const auto unpressed = drawnLook(user, onScreen(1, 200));
+    // The button keeps the keys from the dialog, and shows it, until its click gives them back.
+    user.perform(pressAndLeave(1));
+    waitUntil([&] { return looks() != unpressed; }, "focus frame");
+    user.expect(keys("Up space Up space"), "7:10001 0 12:0 0 ");
+    waitUntil([&] { return looks() == unpressed; }, "button as it was");
     user.expect(pressAndLeave(2) + keys("Up space Up"), "7:10002 1 12:0 1 ");
     user.perform(keys("alt+F4"));
     EXPECT_EQ(user.finish(), printed("2:0 1 "));
@@ -405,7 +417,7 @@ TEST(Interaction, AltDownOpensTheListOfAComboBoxAsF4Does) {
     const Area list = onScreen(2, 150);
     user.expect("1:0 1 ");
     user.turnTo("Main");
-    const auto closed = user.look(list);
+    const auto closed = drawnLook(user, list);
     user.expect(clickRow(1, 100) + keys("alt+Down"), "15:10001 1 16:10001 1 ");
     waitUntil([&] { return user.look(list) != closed; }, "open list");
     // Each of them closes it again, and none chooses.
@@ -441,8 +453,8 @@ TEST(Interaction, F10AndAltAloneMakeTheMenuBarActiveWithoutOpeningIt) {
     const Area popup{kMain.x + kInsideX, kMain.y + kInsideY + kMenuBarHeight, 100, 60};
     user.expect("1:0 ");
     user.turnTo("Main");
-    const auto idleBar = user.look(bar);
-    const auto idlePopup = user.look(popup);
+    const auto idleBar = drawnLook(user, bar);
+    const auto idlePopup = drawnLook(user, popup);
     user.perform(keys("F10"));
     waitUntil([&] { return user.look(bar) != idleBar; }, "active menu bar");
     EXPECT_EQ(user.look(popup), idlePopup);
