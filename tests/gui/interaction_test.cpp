@@ -460,10 +460,24 @@ TEST(Interaction, F10AndAltAloneMakeTheMenuBarActiveWithoutOpeningIt) {
     EXPECT_EQ(user.look(popup), idlePopup);
     user.expect(keys("Down Return"), "7:50001 ");
     user.expect(keys("F10 Return Down Return"), "7:50002 ");
-    user.expect(keys("alt Return Escape Escape Return"), "7:10001 ");
+    user.expect(keys("alt Return Escape Escape Up"), "12:0 ");
     user.expect(keys("alt Right Return Return"), "7:50003 ");
     user.expect(keys("alt Escape Return"), "7:10001 ");
     user.perform(keys("alt+F4"));
+    EXPECT_EQ(user.finish(), printed("2:0 "));
+}
+
+TEST(Interaction, WithoutAMenuBarTheKeysOpenTheWindowsOwnMenu) {
+    Session user([](Program& p) {
+        DialogListing d(p);
+        d.open("Main", kMain, oneButton(d), logged(p, d));
+    });
+    user.expect("1:0 ");
+    user.turnTo("Main");
+    // Escape closes the menu, and the next leaves it.
+    user.expect(keys("alt Return Escape Escape Up"), "12:0 ");
+    user.expect(keys("F10 Down Escape Escape Up"), "12:0 ");
+    user.perform(keys("alt+space c"));
     EXPECT_EQ(user.finish(), printed("2:0 "));
 }
 

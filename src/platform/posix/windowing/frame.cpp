@@ -141,8 +141,12 @@ MSG Frame::handleInput(const XEvent& event) {
 bool Frame::pressSystemKey(const Keystroke& keystroke) {
     if (keystroke.key == FL_F + 4) {
         PostMessageA(this, WM_CLOSE, 0, 0);
+    } else if (keystroke.key == ' ') {
+        systemMenu().openByKey(keystroke);
     } else if (menuBar) {
         menuBar->openByKey(keystroke);
+    } else if (keystroke.key == FL_F + 10) {
+        systemMenu().activate();
     }
     return true;
 }
@@ -152,10 +156,10 @@ MSG Frame::keyMessage(const XEvent& event) {
     Pane* target = keyTarget();
     Frame& frame = target->frame();
     if (!keystroke || !frame.isEnabled) return {};
-    const bool isMenuOpen = frame.menuBar && frame.menuBar->isOpen();
-    isAltAlone_ = !isMenuOpen && (keystroke->key == FL_Alt_L || keystroke->key == FL_Alt_R);
-    if (isMenuOpen) {
-        frame.menuBar->pressKey(*keystroke);
+    MenuBar* const open = frame.openMenu();
+    isAltAlone_ = !open && (keystroke->key == FL_Alt_L || keystroke->key == FL_Alt_R);
+    if (open) {
+        open->pressKey(*keystroke);
         return {};
     }
 
@@ -170,7 +174,20 @@ void Frame::releaseKey(const XEvent& event) {
     const KeySym key = XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0);
     if ((key != XK_Alt_L && key != XK_Alt_R) || !std::exchange(isAltAlone_, false)) return;
     Frame& frame = keyTarget()->frame();
-    if (frame.isEnabled && frame.menuBar) frame.menuBar->activate();
+    if (!frame.isEnabled) return;
+    (frame.menuBar ? *frame.menuBar : frame.systemMenu()).activate();
+}
+
+MenuBar* Frame::openMenu() const {
+    for (MenuBar* menu : {menuBar.get(), systemMenu_.get()}) {
+        if (menu && menu->isOpen()) return menu;
+    }
+    return nullptr;
+}
+
+MenuBar& Frame::systemMenu() {
+    if (!systemMenu_) systemMenu_ = MenuBar::systemMenu(*this);
+    return *systemMenu_;
 }
 
 /// The focus may have moved on since the key was pressed.

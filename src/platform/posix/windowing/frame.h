@@ -55,6 +55,9 @@ private:
     MSG keyMessage(const _XEvent& event);
     void releaseKey(const _XEvent& event);
     Pane* keyTarget();
+    /// The bar, or else the window's own menu. Null while neither is open.
+    MenuBar* openMenu() const;
+    MenuBar& systemMenu();
     void handlePointer(const _XEvent& event);
     void followServerFocus();
     void comeToFront();
@@ -72,6 +75,9 @@ public:
     PointerTracker* tracker = nullptr;
     std::unique_ptr<MenuBar> menuBar;
     std::vector<std::unique_ptr<Control>> controls;
+
+private:
+    std::unique_ptr<MenuBar> systemMenu_;
 };
 
 } // namespace orvo::platform

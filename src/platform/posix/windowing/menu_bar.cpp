@@ -23,10 +23,37 @@ int entryChosenBy(const HMENU__& menu, const Keystroke& keystroke) {
 
 } // namespace
 
-MenuBar::MenuBar(Frame& frame, const HMENU__& menu)
-    : Fl_Widget(0, 0, frame.widget().w(), kHeight), frame_(frame), menu_(menu) {
+MenuBar::MenuBar(Frame& frame, const HMENU__& menu) : MenuBar(frame, menu, kHeight, WM_COMMAND) {}
+
+MenuBar::MenuBar(Frame& frame, const HMENU__& menu, int height, UINT commandMessage)
+    : Fl_Widget(0, 0, frame.widget().w(), height), frame_(frame), menu_(menu),
+      commandMessage_(commandMessage) {
     clear_visible_focus();
     frame.widget().add(this);
+}
+
+std::unique_ptr<MenuBar> MenuBar::systemMenu(Frame& frame) {
+    // What Windows offers a dialog's window, which can neither be resized nor maximised. Moving it
+    // is the window manager's business here.
+    static const HMENU__& bar = *[] {
+        const HMENU popup = CreatePopupMenu();
+        const struct {
+            const char* caption;
+            WPARAM command;
+            bool isGrayed;
+        } items[] = {{"&Restore", SC_RESTORE, true},     {"&Move", SC_MOVE, true},
+                     {"&Size", SC_SIZE, true},           {"Mi&nimize", SC_MINIMIZE, false},
+                     {"Ma&ximize", SC_MAXIMIZE, true},   {nullptr, 0, false},
+                     {"&Close\tAlt+F4", SC_CLOSE, false}};
+        for (const auto& item : items) {
+            AppendMenuA(popup, item.caption ? MF_STRING : MF_SEPARATOR, item.command, item.caption);
+            if (item.isGrayed) popup->entries.back().row.isGrayed = true;
+        }
+        const HMENU menu = CreateMenu();
+        AppendMenuA(menu, MF_POPUP, reinterpret_cast<std::uintptr_t>(popup), "");
+        return menu;
+    }();
+    return std::unique_ptr<MenuBar>(new MenuBar(frame, bar, 0, WM_SYSCOMMAND));
 }
 
 MenuBar::~MenuBar() {
@@ -40,7 +67,8 @@ void MenuBar::activate() {
 
 void MenuBar::openByKey(const Keystroke& keystroke) {
     if (keystroke.key == FL_F + 10) return activate();
-    const int title = entryChosenBy(menu_, keystroke);
+    // Only the window's own menu has a title without a letter: Alt with Space opens it.
+    const int title = commandMessage_ == WM_SYSCOMMAND ? 0 : entryChosenBy(menu_, keystroke);
     if (title == kNoRow) return;
     openTitle(title);
     if (!levels_.empty()) levels_.back().list->moveHighlight(1);
@@ -134,7 +162,7 @@ int MenuBar::handle(int event) {
 }
 
 Rectangle MenuBar::areaOfTitle(int title) const {
-    Rectangle area{.height = kHeight};
+    Rectangle area{.height = h()};
     for (int index = 0; index <= title; ++index) {
         area.x += area.width;
         area.width =
@@ -163,7 +191,7 @@ void MenuBar::openTitle(int title) {
     highlightTitle(title);
     const HMENU__::Entry& entry = menu_.entries[title];
     if (entry.submenu && !entry.row.isGrayed)
-        openLevel(*entry.submenu, window()->x() + areaOfTitle(title).x, window()->y() + kHeight);
+        openLevel(*entry.submenu, window()->x() + areaOfTitle(title).x, window()->y() + h());
 }
 
 void MenuBar::openLevel(const HMENU__& menu, int screenX, int screenY) {
@@ -191,7 +219,7 @@ void MenuBar::choose() {
     const HMENU__::Entry& entry = levels_.back().menu->entries[row];
     if (entry.row.isGrayed) return;
     stopTracking();
-    PostMessageA(&frame_, WM_COMMAND, entry.id, 0);
+    PostMessageA(&frame_, commandMessage_, entry.id, 0);
 }
 
 } // namespace orvo::platform

@@ -23,6 +23,9 @@ public:
     static constexpr int kHeight = 19;
 
     MenuBar(Frame& frame, const HMENU__& menu);
+    /// The menu of the window itself, which the keyboard opens where a bar would be. Its one
+    /// title is not shown, and its items are system commands.
+    static std::unique_ptr<MenuBar> systemMenu(Frame& frame);
     ~MenuBar() override;
 
     /// Also while it is only active: a title is highlighted, and its popup is not open.
@@ -58,8 +61,11 @@ private:
     /// Makes that row's command, or goes into its submenu.
     void choose();
 
+    MenuBar(Frame& frame, const HMENU__& menu, int height, UINT commandMessage);
+
     Frame& frame_;
     const HMENU__& menu_;
+    const UINT commandMessage_;
     int openTitle_ = kNoRow;
     std::vector<Level> levels_;
 };
