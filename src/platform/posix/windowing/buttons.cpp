@@ -39,7 +39,7 @@ void Button::click() {
 }
 
 void Button::draw() {
-    // The keyboard stays with a button only while a press that was let go outside leaves it there.
+    // A button keeps the keyboard only after a press that was let go outside it.
     const bool hasFocus = Frame::focus() == this;
     if (is(BS_PUSHBUTTON)) {
         constexpr int kFocusInset = 4;
@@ -72,7 +72,8 @@ void Button::draw() {
 }
 
 int Button::handle(int event) {
-    // FLTK holds back the movements until later, so it would count this as a click.
+    // FLTK passes the pointer's movements on only later, so the button would not know that the
+    // pointer has left it, and would take this for a click.
     if (event == FL_RELEASE && !Fl::event_inside(this)) {
         value(0);
         return 1;

@@ -32,7 +32,8 @@ public:
     bool isOpen() const { return openTitle_ != kNoRow; }
     /// By F10, or Alt alone: highlights the first title, and leaves the keys to choose.
     void activate();
-    /// By the underlined letter of a title, which opens it, or by F10.
+    /// By the underlined letter of a title, which opens it, or by F10. The window's own menu opens
+    /// by any key, which is Space.
     void openByKey(const Keystroke& keystroke);
     /// While it is open.
     void pressKey(const Keystroke& keystroke);
@@ -52,8 +53,8 @@ private:
     /// In the frame's window.
     Rectangle areaOfTitle(int title) const;
     int titleAt(int screenX, int screenY) const;
+    /// Leaves its popup closed.
     void highlightTitle(int title);
-    /// With its first row highlighted, as the keyboard opens it.
     void openTitle(int title);
     void openLevel(const HMENU__& menu, int screenX, int screenY);
     /// Opens the submenu of the innermost highlighted row. False when it has none to open.
