@@ -30,6 +30,15 @@ Area onScreen(int control, int width) {
     return {kMain.x + kInsideX + row(control).x, kMain.y + kInsideY + row(control).y, width, 24};
 }
 
+/// What the user sees there once the window is drawn: before that, it is black.
+std::vector<Word> drawnLook(User& user, Area area) {
+    std::vector<Word> pixels;
+    waitUntil(
+        [&] { return std::ranges::count(pixels = user.look(area), 0) * 2 < std::ssize(pixels); },
+        "drawn window");
+    return pixels;
+}
+
 /// A dialog with one button, which Return presses.
 Program::Code oneButton(DialogListing& dialog) {
     return [&] { dialog.define(PushButton, row(1), "Go", {{PushButtonTabPosition, 1}}); };
@@ -114,6 +123,7 @@ TEST(Interaction, GroupsKeepTheirStatesAndShowThem) {
             d.define(CheckBox, row(5), "Plain", {{StyleFlags, 12}, {CheckableTabPosition, 2}});
             d.define(StaticText, row(6), "Red", {{StyleFlags, 17}});
             d.define(GroupBox, {2, 84, 280, 120});
+            d.define(PushButton, row(8), "Black", {{StyleFlags, 16}});
         };
         d.open("Main", kMain, construction, logged(p, d, [&] {
                    for (int button = 1; button <= 5; ++button)
@@ -138,6 +148,8 @@ TEST(Interaction, GroupsKeepTheirStatesAndShowThem) {
     user.expect("1:10004 0 0 1 1 0 ");
     user.turnTo("Main");
     waitUntil([&] { return shows(4, kGreen) && shows(6, kRed); }, "colours");
+    drawnLook(user, onScreen(8, 200));
+    EXPECT_FALSE(shows(8, kRed)) << "a push button keeps its own colour";
     waitUntil([&] { return looksAlike(1, 2, kBox) && !looksAlike(2, 3, kBox); }, "initial check");
     EXPECT_FALSE(looksAlike(1, 2, kCaption)) << "the first has the focus mark";
     user.expect(clickRow(2) + clickRow(4), "7:10002 0 1 0 1 0 7:10004 0 1 0 0 0 ");
@@ -357,6 +369,157 @@ TEST(Interaction, MachinesOnTwoHostThreadsEachGetTheirOwnInput) {
     EXPECT_EQ(first.get(), ORVO_OK);
     user.turnTo("Side", clickRow(1, 20, kSide));
     EXPECT_EQ(second.get(), ORVO_OK);
+}
+
+/// Presses the mouse on the control, and lets it go far outside the dialog.
+std::string pressAndLeave(int control) {
+    return " mousemove " + std::to_string(kMain.x + kInsideX + 30) + " " +
+           std::to_string(kMain.y + kInsideY + row(control).y + 12) +
+           " mousedown 1 mousemove 700 600 mouseup 1";
+}
+
+TEST(Interaction, APressLetGoOutsideIsNoClickButLeavesTheFocusForSpace) {
+    Session user([](Program& p) {
+        DialogListing d(p);
+        const auto construction = [&] {
+            d.define(PushButton, row(1), "Go", {{PushButtonTabPosition, 1}});
+            d.define(FirstCheckBox, row(2), "Box");
+        };
+        d.open("Main", kMain, construction, logged(p, d, [&] { showAnswer(p, d, ReadValue, 2); }));
+    });
+    user.expect("1:10002 0 ");
+    user.turnTo("Main");
+    const auto looks = [&] { return user.look(onScreen(1, 200)); };
+    const auto unpressed = drawnLook(user, onScreen(1, 200));
+    // The button keeps the keys from the dialog, and shows it, until its click gives them back.
+    user.perform(pressAndLeave(1));
+    waitUntil([&] { return looks() != unpressed; }, "focus frame");
+    user.expect(keys("Up space Up space"), "7:10001 0 12:0 0 ");
+    waitUntil([&] { return looks() == unpressed; }, "button as it was");
+    user.expect(pressAndLeave(2) + keys("Up space Up"), "7:10002 1 12:0 1 ");
+    user.perform(keys("alt+F4"));
+    EXPECT_EQ(user.finish(), printed("2:0 1 "));
+}
+
+TEST(Interaction, AltDownOpensTheListOfAComboBoxAsF4Does) {
+    Session user([](Program& p) {
+        DialogListing d(p);
+        d.open(
+            "Main", kMain, [&] { d.define(ComboBox, row(1, 150)); }, logged(p, d, [&] {
+                d.onEvent(kCreate, [&] {
+                    for (const char* item : {"one", "two", "three"})
+                        d.use(AddItem, 1, item);
+                    d.use(WriteValue, 1, p.constant(1));
+                });
+                showAnswer(p, d, ReadValue, 1);
+            }));
+    });
+    const Area list = onScreen(2, 150);
+    user.expect("1:0 1 ");
+    user.turnTo("Main");
+    const auto closed = drawnLook(user, list);
+    user.expect(clickRow(1, 100) + keys("alt+Down"), "15:10001 1 16:10001 1 ");
+    waitUntil([&] { return user.look(list) != closed; }, "open list");
+    // Each of them closes it again, and none chooses.
+    const auto closeBy = [&](const std::string& key) {
+        user.perform(keys(key));
+        waitUntil([&] { return user.look(list) == closed; }, "list closed by " + key);
+    };
+    closeBy("alt+Up");
+    user.expect(keys("F4"), "16:10001 1 ");
+    closeBy("alt+Down");
+    user.expect(keys("alt+Up"), "16:10001 1 ");
+    closeBy("F4");
+    user.perform(keys("alt+F4"));
+    EXPECT_EQ(user.finish(), printed("2:0 1 "));
+}
+
+TEST(Interaction, F10AndAltAloneMakeTheMenuBarActiveWithoutOpeningIt) {
+    Session user([](Program& p) {
+        DialogListing d(p);
+        const auto construction = [&] {
+            p(NewMenu);
+            p(AddMenuPopup, "&File");
+            p(AddMenuItem, "&Lock");
+            p(AddMenuItem, "&Save");
+            p(AddMenuPopup, "&Edit");
+            p(AddMenuItem, "&Undo");
+            p(AttachMenu);
+            d.define(PushButton, row(1), "Go", {{PushButtonTabPosition, 1}});
+        };
+        d.open("Main", kMain, construction, logged(p, d));
+    });
+    const Area bar{kMain.x + kInsideX, kMain.y + kInsideY, 100, kMenuBarHeight};
+    const Area popup{kMain.x + kInsideX, kMain.y + kInsideY + kMenuBarHeight, 100, 60};
+    user.expect("1:0 ");
+    user.turnTo("Main");
+    const auto idleBar = drawnLook(user, bar);
+    const auto idlePopup = drawnLook(user, popup);
+    user.perform(keys("F10"));
+    waitUntil([&] { return user.look(bar) != idleBar; }, "active menu bar");
+    EXPECT_EQ(user.look(popup), idlePopup);
+    user.expect(keys("Down Return"), "7:50001 ");
+    user.expect(keys("F10 Return Down Return"), "7:50002 ");
+    user.expect(keys("alt Return Escape Escape Up"), "12:0 ");
+    user.expect(keys("alt Right Return Return"), "7:50003 ");
+    user.expect(keys("alt Escape Return"), "7:10001 ");
+    user.perform(keys("alt+F4"));
+    EXPECT_EQ(user.finish(), printed("2:0 "));
+}
+
+TEST(Interaction, WithoutAMenuBarTheKeysOpenTheWindowsOwnMenu) {
+    Session user([](Program& p) {
+        DialogListing d(p);
+        d.open("Main", kMain, oneButton(d), logged(p, d));
+    });
+    user.expect("1:0 ");
+    user.turnTo("Main");
+    // Escape closes the menu, and the next leaves it.
+    user.expect(keys("alt Return Escape Escape Up"), "12:0 ");
+    user.expect(keys("F10 Down Escape Escape Up"), "12:0 ");
+    user.perform(keys("alt+space c"));
+    EXPECT_EQ(user.finish(), printed("2:0 "));
+}
+
+TEST(Interaction, AMultiLineFieldScrollsOnlyUpAndDownAndSaysWhenItMust) {
+    Session user([](Program& p) {
+        DialogListing d(p);
+        std::string lines;
+        for (int line = 0; line < 20; ++line)
+            lines += "line\r\n";
+        const auto construction = [&] {
+            d.define(MultiLineEdit, row(1, 80), "", {{Editable, 1}});
+            d.define(PushButton, row(4), "Short");
+            d.define(PushButton, row(5), "Wide");
+            d.define(PushButton, row(6), "Long");
+        };
+        const auto writeAndPost = [&](const std::string& text) {
+            d.use(ClearControl, 1, f(0), TypeCode(Clearing::Text));
+            d.use(WriteValue, 1, p.constant(text), String);
+            d.post(55);
+        };
+        d.open("Main", kMain, construction, logged(p, d, [&] {
+                   d.onControl(2, [&] { writeAndPost("short"); });
+                   d.onControl(3, [&] { writeAndPost(std::string(100, 'w')); });
+                   d.onControl(4, [&] { writeAndPost(lines); });
+               }));
+    });
+    const int left = kMain.x + kInsideX + row(1).x, top = kMain.y + kInsideY;
+    const auto isPlain = [&](Area area) {
+        const auto pixels = user.look(area);
+        return std::ranges::all_of(pixels, [&](Word pixel) { return pixel == pixels.front(); });
+    };
+    const Area rightEdge{left + 185, top + 10, 12, 60}, bottomEdge{left + 5, top + 66, 170, 10};
+    user.expect("1:0 ");
+    user.turnTo("Main");
+    waitUntil([&] { return !isPlain(rightEdge); }, "vertical scroll bar");
+    // A text that the field cannot show at once makes it report a scroll, which names it.
+    user.expect(clickRow(4), "7:10002 55:10002 ");
+    user.expect(clickRow(5), "7:10003 55:10001 ");
+    EXPECT_TRUE(isPlain(bottomEdge)) << "no horizontal scroll bar";
+    user.expect(clickRow(6), "7:10004 55:10001 ");
+    user.perform(keys("alt+F4"));
+    EXPECT_EQ(user.finish(), printed("2:0 "));
 }
 
 } // namespace

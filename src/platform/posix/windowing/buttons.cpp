@@ -2,6 +2,7 @@
 
 #include "platform/posix/windowing/frame.h"
 
+#include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
@@ -22,6 +23,11 @@ LRESULT Button::receive(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+/// Space clicks the button that holds the focus, which a press let go outside it leaves there.
+void Button::pressKey(const Keystroke& keystroke) {
+    if (keystroke.key == ' ') click();
+}
+
 bool Button::answersTo(const Keystroke& keystroke) const {
     return takesevents() && isChosenBy(text_, keystroke);
 }
@@ -33,9 +39,16 @@ void Button::click() {
 }
 
 void Button::draw() {
+    // A button keeps the keyboard only after a press that was let go outside it.
+    const bool hasFocus = Frame::focus() == this;
     if (is(BS_PUSHBUTTON)) {
+        constexpr int kFocusInset = 4;
         draw_box(value() ? FL_DOWN_BOX : FL_UP_BOX, color());
-        return drawText({x() + 2, y() + 2, w() - 4, h() - 4}, FL_ALIGN_CENTER);
+        drawText({x() + 2, y() + 2, w() - 4, h() - 4}, FL_ALIGN_CENTER);
+        if (hasFocus)
+            drawFocusFrame({x() + kFocusInset, y() + kFocusInset, w() - 2 * kFocusInset,
+                            h() - 2 * kFocusInset});
+        return;
     }
     constexpr int kBoxSize = 13;
     constexpr int kTextIndent = 18;
@@ -50,7 +63,29 @@ void Button::draw() {
         fl_rectf(x() + 4, top + 5, kDotSize, kDotSize - 2);
         fl_rectf(x() + 5, top + 4, kDotSize - 2, kDotSize);
     }
-    drawText({x() + kTextIndent, y(), w() - kTextIndent, h()}, FL_ALIGN_LEFT);
+    const Rectangle caption{x() + kTextIndent, y(), w() - kTextIndent, h()};
+    drawText(caption, FL_ALIGN_LEFT);
+    if (!hasFocus) return;
+    const Rectangle size = measureCaption(text_, font_);
+    drawFocusFrame({caption.x - 1, caption.y + (caption.height - size.height) / 2 - 1,
+                    std::min(size.width, caption.width) + 2, size.height + 2});
+}
+
+int Button::handle(int event) {
+    // FLTK passes the pointer's movements on only later, so the button would not know that the
+    // pointer has left it, and would take this for a click.
+    if (event == FL_RELEASE && !Fl::event_inside(this)) {
+        value(0);
+        return 1;
+    }
+    return Fl_Button::handle(event);
+}
+
+void Button::drawFocusFrame(Rectangle area) {
+    fl_color(FL_FOREGROUND_COLOR);
+    fl_line_style(FL_DOT);
+    fl_rect(area.x, area.y, area.width, area.height);
+    fl_line_style(FL_SOLID);
 }
 
 /// A group runs from one control with WS_GROUP up to the next.

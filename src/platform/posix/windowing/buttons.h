@@ -15,12 +15,17 @@ public:
 
     Fl_Widget& widget() override { return *this; }
     LRESULT receive(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void pressKey(const Keystroke& keystroke) override;
+    void changeFocus(bool /*hasFocus*/) override { redraw(); }
+    bool takesTextColour() const override { return !is(BS_PUSHBUTTON); }
 
     bool answersTo(const Keystroke& keystroke) const;
     void click();
 
 private:
     void draw() override;
+    int handle(int event) override;
+    static void drawFocusFrame(Rectangle area);
     bool is(DWORD kind) const { return (style & BS_TYPEMASK) == kind; }
     void uncheckGroup();
 

@@ -186,7 +186,8 @@ void DispatchMessageA(const MSG* message) {
     const DisplayLock lock;
     Pane& pane = Pane::of(message->hwnd);
     if (message->message == WM_SYSKEYDOWN) {
-        pane.frame().pressSystemKey(message->keystroke);
+        if (!pane.pressSystemKey(message->keystroke))
+            pane.frame().pressSystemKey(message->keystroke);
     } else if (message->message != WM_KEYDOWN && message->message != WM_CHAR) {
         pane.receive(message->message, message->wParam, message->lParam);
     } else if (isFrame(message->hwnd)) {
@@ -209,8 +210,13 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return Pane::of(window).receive(message, wParam, lParam);
 }
 
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_CLOSE) DestroyWindow(window);
+    if (message == WM_SYSCOMMAND && wParam == SC_CLOSE) SendMessageA(window, WM_CLOSE, 0, 0);
+    if (message == WM_SYSCOMMAND && wParam == SC_MINIMIZE && isFrame(window)) {
+        const DisplayLock lock;
+        Pane::of(window).frame().widget().iconize();
+    }
     return 0;
 }
 

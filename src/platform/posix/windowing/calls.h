@@ -143,6 +143,7 @@ constexpr UINT WM_KEYDOWN = 0x100;
 constexpr UINT WM_CHAR = 0x102;
 constexpr UINT WM_SYSKEYDOWN = 0x104;
 constexpr UINT WM_COMMAND = 0x111;
+constexpr UINT WM_SYSCOMMAND = 0x112;
 constexpr UINT WM_CTLCOLORBTN = 0x135;
 constexpr UINT WM_CTLCOLORSTATIC = 0x138;
 constexpr UINT CB_ADDSTRING = 0x143;
@@ -163,6 +164,8 @@ constexpr WORD CBN_SELENDOK = 9;
 constexpr WORD EN_SETFOCUS = 0x100;
 constexpr WORD EN_KILLFOCUS = 0x200;
 constexpr WORD EN_UPDATE = 0x400;
+constexpr WORD EN_HSCROLL = 0x601;
+constexpr WORD EN_VSCROLL = 0x602;
 
 constexpr WPARAM VK_TAB = 0x9;
 constexpr WPARAM VK_RETURN = 0xD;
@@ -171,6 +174,13 @@ constexpr WPARAM VK_LEFT = 0x25;
 constexpr WPARAM VK_UP = 0x26;
 constexpr WPARAM VK_RIGHT = 0x27;
 constexpr WPARAM VK_DOWN = 0x28;
+
+constexpr WPARAM SC_SIZE = 0xF000;
+constexpr WPARAM SC_MOVE = 0xF010;
+constexpr WPARAM SC_MINIMIZE = 0xF020;
+constexpr WPARAM SC_MAXIMIZE = 0xF030;
+constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_RESTORE = 0xF120;
 
 constexpr UINT PM_REMOVE = 1;
 

@@ -4,6 +4,7 @@
 #include "platform/windowing.h"
 
 #include <FL/Fl.H>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <utility>
@@ -119,7 +120,8 @@ void Frame::command(WORD id, WORD notification) {
 MSG Frame::handleInput(const XEvent& event) {
     switch (event.type) {
     case KeyPress: return keyMessage(event);
-    case ButtonPress:
+    case KeyRelease: releaseKey(event); break;
+    case ButtonPress: isAltAlone_ = false; [[fallthrough]];
     case ButtonRelease:
     case MotionNotify: handlePointer(event); return {};
     case Expose: askForColours(); break;
@@ -136,22 +138,28 @@ MSG Frame::handleInput(const XEvent& event) {
     return {};
 }
 
-void Frame::pressSystemKey(const Keystroke& keystroke) {
+bool Frame::pressSystemKey(const Keystroke& keystroke) {
     if (keystroke.key == FL_F + 4) {
         PostMessageA(this, WM_CLOSE, 0, 0);
+    } else if (keystroke.key == ' ') {
+        systemMenu().openByKey(keystroke);
     } else if (menuBar) {
         menuBar->openByKey(keystroke);
+    } else if (keystroke.key == FL_F + 10) {
+        systemMenu().activate();
     }
+    return true;
 }
 
 MSG Frame::keyMessage(const XEvent& event) {
     const auto keystroke = decodeKey(event);
-    // The focus may have moved on since the key was pressed.
-    Pane* target = focused && focused->frame().owner == owner ? focused : this;
+    Pane* target = keyTarget();
     Frame& frame = target->frame();
     if (!keystroke || !frame.isEnabled) return {};
-    if (frame.menuBar && frame.menuBar->isOpen()) {
-        frame.menuBar->pressKey(*keystroke);
+    MenuBar* const open = frame.openMenu();
+    isAltAlone_ = !open && (keystroke->key == FL_Alt_L || keystroke->key == FL_Alt_R);
+    if (open) {
+        open->pressKey(*keystroke);
         return {};
     }
 
@@ -159,6 +167,32 @@ MSG Frame::keyMessage(const XEvent& event) {
     UINT message = key == 0 && !keystroke->text.empty() ? WM_CHAR : WM_KEYDOWN;
     if ((keystroke->state & FL_ALT) != 0 || keystroke->key == FL_F + 10) message = WM_SYSKEYDOWN;
     return {target, message, key, 0, *keystroke};
+}
+
+/// Alt let go with no other key in between makes the menu bar active, as F10 does.
+void Frame::releaseKey(const XEvent& event) {
+    const KeySym key = XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0);
+    if ((key != XK_Alt_L && key != XK_Alt_R) || !std::exchange(isAltAlone_, false)) return;
+    Frame& frame = keyTarget()->frame();
+    if (!frame.isEnabled) return;
+    (frame.menuBar ? *frame.menuBar : frame.systemMenu()).activate();
+}
+
+MenuBar* Frame::openMenu() const {
+    for (MenuBar* menu : {menuBar.get(), systemMenu_.get()}) {
+        if (menu && menu->isOpen()) return menu;
+    }
+    return nullptr;
+}
+
+MenuBar& Frame::systemMenu() {
+    if (!systemMenu_) systemMenu_ = MenuBar::systemMenu(*this);
+    return *systemMenu_;
+}
+
+/// The focus may have moved on since the key was pressed.
+Pane* Frame::keyTarget() {
+    return focused && focused->frame().owner == owner ? focused : this;
 }
 
 void Frame::handlePointer(const XEvent& event) {
@@ -209,6 +243,7 @@ void Frame::comeToFront() {
 /// Any thread may come to draw the controls, but only this one can ask the window procedure.
 void Frame::askForColours() {
     for (const auto& control : controls) {
+        if (!control->takesTextColour()) continue;
         receive(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(&control->textColour),
                 reinterpret_cast<LPARAM>(static_cast<HWND>(control.get())));
     }

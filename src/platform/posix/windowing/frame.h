@@ -47,12 +47,17 @@ public:
     void command(WORD id, WORD notification);
     /// Lets an event have its effect, or returns the message that it has become.
     MSG handleInput(const _XEvent& event);
-    void pressSystemKey(const Keystroke& keystroke);
+    bool pressSystemKey(const Keystroke& keystroke) override;
 
     const std::thread::id owner = std::this_thread::get_id();
 
 private:
     MSG keyMessage(const _XEvent& event);
+    void releaseKey(const _XEvent& event);
+    Pane* keyTarget();
+    /// The bar, or else the window's own menu. Null while neither is open.
+    MenuBar* openMenu() const;
+    MenuBar& systemMenu();
     void handlePointer(const _XEvent& event);
     void followServerFocus();
     void comeToFront();
@@ -61,6 +66,7 @@ private:
     Procedure procedure_;
     Fl_Double_Window window_;
     bool isMapped_ = false;
+    bool isAltAlone_ = false;
 
 public:
     // These come last, to be destroyed before the window that they are in.
@@ -69,6 +75,9 @@ public:
     PointerTracker* tracker = nullptr;
     std::unique_ptr<MenuBar> menuBar;
     std::vector<std::unique_ptr<Control>> controls;
+
+private:
+    std::unique_ptr<MenuBar> systemMenu_;
 };
 
 } // namespace orvo::platform

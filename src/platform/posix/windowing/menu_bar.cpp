@@ -23,18 +23,52 @@ int entryChosenBy(const HMENU__& menu, const Keystroke& keystroke) {
 
 } // namespace
 
-MenuBar::MenuBar(Frame& frame, const HMENU__& menu)
-    : Fl_Widget(0, 0, frame.widget().w(), kHeight), frame_(frame), menu_(menu) {
+MenuBar::MenuBar(Frame& frame, const HMENU__& menu) : MenuBar(frame, menu, kHeight, WM_COMMAND) {}
+
+MenuBar::MenuBar(Frame& frame, const HMENU__& menu, int height, UINT commandMessage)
+    : Fl_Widget(0, 0, frame.widget().w(), height), frame_(frame), menu_(menu),
+      commandMessage_(commandMessage) {
     clear_visible_focus();
     frame.widget().add(this);
+}
+
+std::unique_ptr<MenuBar> MenuBar::systemMenu(Frame& frame) {
+    // What Windows offers a dialog's window, which can neither be resized nor maximised. Moving it
+    // is the window manager's business here.
+    static const HMENU__& bar = *[] {
+        const HMENU popup = CreatePopupMenu();
+        const struct {
+            const char* caption;
+            WPARAM command;
+            bool isGrayed;
+        } items[] = {{"&Restore", SC_RESTORE, true},     {"&Move", SC_MOVE, true},
+                     {"&Size", SC_SIZE, true},           {"Mi&nimize", SC_MINIMIZE, false},
+                     {"Ma&ximize", SC_MAXIMIZE, true},   {nullptr, 0, false},
+                     {"&Close\tAlt+F4", SC_CLOSE, false}};
+        for (const auto& item : items) {
+            AppendMenuA(popup, item.caption ? MF_STRING : MF_SEPARATOR, item.command, item.caption);
+            if (item.isGrayed) popup->entries.back().row.isGrayed = true;
+        }
+        const HMENU menu = CreateMenu();
+        AppendMenuA(menu, MF_POPUP, reinterpret_cast<std::uintptr_t>(popup), "");
+        return menu;
+    }();
+    return std::unique_ptr<MenuBar>(new MenuBar(frame, bar, 0, WM_SYSCOMMAND));
 }
 
 MenuBar::~MenuBar() {
     if (isOpen()) stopTracking();
 }
 
+void MenuBar::activate() {
+    if (menu_.entries.empty()) return;
+    highlightTitle(0);
+}
+
 void MenuBar::openByKey(const Keystroke& keystroke) {
-    const int title = keystroke.key == FL_F + 10 ? 0 : entryChosenBy(menu_, keystroke);
+    if (keystroke.key == FL_F + 10) return activate();
+    // Only the window's own menu has a title without a letter: Alt with Space opens it.
+    const int title = commandMessage_ == WM_SYSCOMMAND ? 0 : entryChosenBy(menu_, keystroke);
     if (title == kNoRow) return;
     openTitle(title);
     if (!levels_.empty()) levels_.back().list->moveHighlight(1);
@@ -43,19 +77,33 @@ void MenuBar::openByKey(const Keystroke& keystroke) {
 void MenuBar::pressKey(const Keystroke& keystroke) {
     const int key = keystroke.key;
     const int titleCount = static_cast<int>(menu_.entries.size());
+    const bool isReturn = key == FL_Enter || key == FL_KP_Enter;
+    if (key == FL_Alt_L || key == FL_Alt_R || key == FL_F + 10 ||
+        (key == FL_Escape && levels_.empty()))
+        return stopTracking();
+    // Closes the popup, and leaves its title highlighted.
+    if (key == FL_Escape && levels_.size() == 1) return highlightTitle(openTitle_);
     if ((key == FL_Left || key == FL_Escape) && levels_.size() > 1) return levels_.pop_back();
-    if (key == FL_Escape || key == FL_Alt_L) return stopTracking();
     if (key == FL_Left || key == FL_Right) {
-        if (key == FL_Left || !openSubmenu())
-            openTitle((openTitle_ + (key == FL_Left ? titleCount - 1 : 1)) % titleCount);
+        const int next = (openTitle_ + (key == FL_Left ? titleCount - 1 : 1)) % titleCount;
+        if (levels_.empty()) return highlightTitle(next);
+        if (key == FL_Left || !openSubmenu()) openTitle(next);
         if (!levels_.empty()) levels_.back().list->moveHighlight(1);
         return;
     }
-    if (levels_.empty()) return;
+    if (levels_.empty()) {
+        if (key == FL_Up || key == FL_Down || isReturn) {
+            openTitle(openTitle_);
+        } else if (const int title = entryChosenBy(menu_, keystroke); title != kNoRow) {
+            openTitle(title);
+        }
+        if (!levels_.empty()) levels_.back().list->moveHighlight(1);
+        return;
+    }
 
     PopupList& list = *levels_.back().list;
     if (key == FL_Up || key == FL_Down) return list.moveHighlight(key == FL_Up ? -1 : 1);
-    if (key == FL_Enter || key == FL_KP_Enter) return choose();
+    if (isReturn) return choose();
     if (const int row = entryChosenBy(*levels_.back().menu, keystroke); row != kNoRow) {
         list.highlight(row);
         choose();
@@ -68,7 +116,10 @@ void MenuBar::track(const Pointer& pointer) {
                                     [&](const Level& open) { return open.list->holds(pointer); });
     if (level == levels_.rend()) {
         const int title = titleAt(pointer.x, pointer.y);
-        if (title != kNoRow && title != openTitle_) return openTitle(title);
+        // On a bar that the keyboard made active, only a press opens a title.
+        if (title != kNoRow && levels_.empty() && pointer.action != Press)
+            return highlightTitle(title);
+        if (title != kNoRow && (title != openTitle_ || levels_.empty())) return openTitle(title);
         if (pointer.action == Press) stopTracking();
         return;
     }
@@ -111,7 +162,7 @@ int MenuBar::handle(int event) {
 }
 
 Rectangle MenuBar::areaOfTitle(int title) const {
-    Rectangle area{.height = kHeight};
+    Rectangle area{.height = h()};
     for (int index = 0; index <= title; ++index) {
         area.x += area.width;
         area.width =
@@ -128,14 +179,19 @@ int MenuBar::titleAt(int screenX, int screenY) const {
     return kNoRow;
 }
 
-void MenuBar::openTitle(int title) {
-    if (frame_.tracker) frame_.tracker->stopTracking();
+void MenuBar::highlightTitle(int title) {
+    if (frame_.tracker && frame_.tracker != this) frame_.tracker->stopTracking();
     frame_.tracker = this;
+    levels_.clear();
     openTitle_ = title;
     redraw();
+}
+
+void MenuBar::openTitle(int title) {
+    highlightTitle(title);
     const HMENU__::Entry& entry = menu_.entries[title];
     if (entry.submenu && !entry.row.isGrayed)
-        openLevel(*entry.submenu, window()->x() + areaOfTitle(title).x, window()->y() + kHeight);
+        openLevel(*entry.submenu, window()->x() + areaOfTitle(title).x, window()->y() + h());
 }
 
 void MenuBar::openLevel(const HMENU__& menu, int screenX, int screenY) {
@@ -163,7 +219,7 @@ void MenuBar::choose() {
     const HMENU__::Entry& entry = levels_.back().menu->entries[row];
     if (entry.row.isGrayed) return;
     stopTracking();
-    PostMessageA(&frame_, WM_COMMAND, entry.id, 0);
+    PostMessageA(&frame_, commandMessage_, entry.id, 0);
 }
 
 } // namespace orvo::platform

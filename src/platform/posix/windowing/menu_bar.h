@@ -23,10 +23,17 @@ public:
     static constexpr int kHeight = 19;
 
     MenuBar(Frame& frame, const HMENU__& menu);
+    /// The menu of the window itself, which the keyboard opens where a bar would be. Its one
+    /// title is not shown, and its items are system commands.
+    static std::unique_ptr<MenuBar> systemMenu(Frame& frame);
     ~MenuBar() override;
 
+    /// Also while it is only active: a title is highlighted, and its popup is not open.
     bool isOpen() const { return openTitle_ != kNoRow; }
-    /// By F10, or by the underlined letter of a title.
+    /// By F10, or Alt alone: highlights the first title, and leaves the keys to choose.
+    void activate();
+    /// By the underlined letter of a title, which opens it, or by F10. The window's own menu opens
+    /// by any key, which is Space.
     void openByKey(const Keystroke& keystroke);
     /// While it is open.
     void pressKey(const Keystroke& keystroke);
@@ -46,6 +53,8 @@ private:
     /// In the frame's window.
     Rectangle areaOfTitle(int title) const;
     int titleAt(int screenX, int screenY) const;
+    /// Leaves its popup closed.
+    void highlightTitle(int title);
     void openTitle(int title);
     void openLevel(const HMENU__& menu, int screenX, int screenY);
     /// Opens the submenu of the innermost highlighted row. False when it has none to open.
@@ -53,8 +62,11 @@ private:
     /// Makes that row's command, or goes into its submenu.
     void choose();
 
+    MenuBar(Frame& frame, const HMENU__& menu, int height, UINT commandMessage);
+
     Frame& frame_;
     const HMENU__& menu_;
+    const UINT commandMessage_;
     int openTitle_ = kNoRow;
     std::vector<Level> levels_;
 };

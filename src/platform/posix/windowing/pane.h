@@ -35,6 +35,8 @@ public:
     virtual LRESULT receive(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     /// A key that is not the window procedure's business.
     virtual void pressKey(const Keystroke&) {}
+    /// A key with Alt, or F10. False when it is the frame's to handle.
+    virtual bool pressSystemKey(const Keystroke&) { return false; }
     virtual void changeFocus(bool /*hasFocus*/) {}
     /// What FLTK is to take for focused, so that it draws the text cursor there.
     virtual Fl_Widget* typingWidget() { return nullptr; }
@@ -70,6 +72,8 @@ public:
     Frame& frame() override { return frame_; }
     LRESULT receive(UINT message, WPARAM wParam, LPARAM lParam) override;
     virtual bool takesFocusByClick() const { return true; }
+    /// As on Windows, a push button draws its caption in its own colour, whatever it is told.
+    virtual bool takesTextColour() const { return true; }
 
     const WORD id;
     const DWORD style;

@@ -24,6 +24,46 @@ void showFromStart(Fl_Input& input, const std::string& text) {
     input.position(0);
 }
 
+/// FLTK tells only its own kind where a view has scrolled to.
+struct ScrollReader : Fl_Text_Display {
+    ScrollReader() = delete;
+
+    static int topLine(const Fl_Text_Display& view) { return view.*&ScrollReader::mTopLineNum; }
+    static int offset(const Fl_Text_Display& view) { return view.*&ScrollReader::mHorizOffset; }
+};
+
+/// Has the scroll bars of a multi-line field's style: a vertical one always, and no horizontal
+/// one, which would hide the last line.
+template <class View>
+class TextView final : public View {
+public:
+    TextView(Rectangle area, MultiLineEdit& field)
+        : View(area.x, area.y, area.width, area.height), field_(field) {
+        this->scrollbar_align(FL_ALIGN_RIGHT);
+    }
+
+    int handle(int event) override {
+        const int isUsed = View::handle(event);
+        field_.followScroll();
+        return isUsed;
+    }
+
+    void resize(int x, int y, int width, int height) override {
+        View::resize(x, y, width, height);
+        Fl_Scrollbar& bar = *this->mVScrollBar;
+        if (bar.visible()) return;
+        const Fl_Boxtype frame = this->box();
+        const int barWidth = this->scrollbar_width();
+        this->text_area.w -= barWidth;
+        bar.resize(x + Fl::box_dx(frame) + width - Fl::box_dw(frame) - barWidth,
+                   y + Fl::box_dy(frame), barWidth, height - Fl::box_dh(frame));
+        bar.set_visible();
+    }
+
+private:
+    MultiLineEdit& field_;
+};
+
 } // namespace
 
 template <class Widget>
@@ -71,20 +111,34 @@ void Edit::takeTyping() {
 }
 
 MultiLineEdit::MultiLineEdit(const Creation& creation) : TextField(creation) {
-    const auto [x, y, width, height] = creation.area;
     if ((style & ES_READONLY) != 0) {
-        view_ = std::make_unique<Fl_Text_Display>(x, y, width, height);
+        view_ = std::make_unique<TextView<Fl_Text_Display>>(creation.area, *this);
     } else {
-        view_ = std::make_unique<Fl_Text_Editor>(x, y, width, height);
+        view_ = std::make_unique<TextView<Fl_Text_Editor>>(creation.area, *this);
     }
     adopt(*view_);
     view_->buffer(buffer_);
 }
 
-/// Unlike a single line, this tells nobody.
+void MultiLineEdit::followScroll() {
+    const ScrollPosition now{ScrollReader::topLine(*view_), ScrollReader::offset(*view_)};
+    const ScrollPosition before = std::exchange(reported_, now);
+    if (now.offset != before.offset) notify(EN_HSCROLL);
+    if (now.topLine != before.topLine) notify(EN_VSCROLL);
+}
+
+/// Unlike a single line, this tells of no change. But as on Windows, the new text is scrolled to
+/// its end and back, and that is told.
 void MultiLineEdit::showText() {
     buffer_.text(toUtf8(text_).c_str());
+    view_->insert_position(buffer_.length());
+    view_->show_insert_position();
+    followScroll();
     view_->insert_position(0);
+    view_->scroll(1, 0);
+    // Only the way back to the left edge goes untold.
+    reported_.offset = ScrollReader::offset(*view_);
+    followScroll();
 }
 
 void MultiLineEdit::takeTyping() {
@@ -122,7 +176,7 @@ LRESULT ComboBox::receive(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ComboBox::pressKey(const Keystroke& keystroke) {
-    if (keystroke.key == FL_F + 4) return list_ ? stopTracking() : dropDown();
+    if (keystroke.key == FL_F + 4) return flipList();
     if (keystroke.key == FL_Up || keystroke.key == FL_Down) {
         if (items_.empty()) return;
         const int next = selection_ + (keystroke.key == FL_Up ? -1 : 1);
@@ -134,6 +188,13 @@ void ComboBox::pressKey(const Keystroke& keystroke) {
     } else {
         TextField::pressKey(keystroke);
     }
+}
+
+/// Alt with an arrow does what F4 does.
+bool ComboBox::pressSystemKey(const Keystroke& keystroke) {
+    if (keystroke.key != FL_Up && keystroke.key != FL_Down) return false;
+    flipList();
+    return true;
 }
 
 void ComboBox::changeFocus(bool hasFocus) {
@@ -200,6 +261,11 @@ void ComboBox::dropDown() {
     notify(CBN_DROPDOWN);
     showList();
     frame().tracker = this;
+}
+
+void ComboBox::flipList() {
+    if (list_) return stopTracking();
+    dropDown();
 }
 
 void ComboBox::showList() {

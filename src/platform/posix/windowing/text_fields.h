@@ -46,14 +46,24 @@ public:
 
     Fl_Widget& widget() override { return *view_; }
     Fl_Widget* typingWidget() override { return view_.get(); }
+    /// Tells the window procedure of a scroll, as the field does on Windows. The view asks for this
+    /// after each event.
+    void followScroll();
 
 private:
+    struct ScrollPosition {
+        int topLine = 1;
+        /// In pixels.
+        int offset = 0;
+    };
+
     void showText() override;
     void takeTyping() override;
 
     Fl_Text_Buffer buffer_;
     /// An editor, unless the field is read-only.
     std::unique_ptr<Fl_Text_Display> view_;
+    ScrollPosition reported_;
 };
 
 class ComboBox final : public TextField, public PointerTracker {
@@ -64,6 +74,7 @@ public:
     Fl_Widget* typingWidget() override { return &input_; }
     LRESULT receive(UINT message, WPARAM wParam, LPARAM lParam) override;
     void pressKey(const Keystroke& keystroke) override;
+    bool pressSystemKey(const Keystroke& keystroke) override;
     void changeFocus(bool hasFocus) override;
 
     void track(const Pointer& pointer) override;
@@ -75,6 +86,8 @@ private:
     void changeItems(UINT message, int index, const char* text);
     void select(int index);
     void dropDown();
+    /// Opens the list, or closes it without choosing.
+    void flipList();
     void showList();
 
     /// What the height that a program gives leaves for the open list.
