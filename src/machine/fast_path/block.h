@@ -64,7 +64,10 @@ struct Exit {
     Progress progress;
     /// Whether it leads to another block, and not to the general interpreter.
     bool isLink = false;
-    /// Found the first time that the exit is taken.
+    /// Whether it leads back to the start of its own block in the state that the block began
+    /// with, so that only the budget decides whether the block runs again.
+    bool repeats = false;
+    /// Found the first time that the exit is taken, or at once when it repeats.
     mutable const Block* next = nullptr;
 };
 

@@ -47,12 +47,20 @@ inline void goOn(const Exit& exit, const Block* next, RunState& state, Address f
     state.stoppedAt = &exit;
 }
 
+/// The same for an exit that stays in the frame, and may repeat its block.
+inline void goOn(const Exit& exit, RunState& state, Address frame) {
+    if (!exit.repeats) return goOn(exit, exit.next, state, frame);
+    if (exit.next->cost <= state.budget) [[likely]]
+        return exit.next->steps[0].run(exit.next->steps.data(), frame);
+    state.stoppedAt = &exit;
+}
+
 ORVO_RUNNER takeExit(const Step* step, Address frame) {
     RunState& state = *step->state;
     const Exit& exit = *step->exit;
     state.budget -= exit.progress.counted;
     state.usedSize = exit.progress.usedSize.given(state.usedSize);
-    goOn(exit, exit.next, state, frame);
+    goOn(exit, state, frame);
 }
 
 /// A call is three steps, of which only the first runs. It has the entry and the landing as its
@@ -236,15 +244,24 @@ struct MarkUsedSize {
     static void act(auto at) { at.context().loopSizeMark = usedSizeAt(at.step); }
 };
 
-/// Exits to repeat the loop.
+/// Counts the top loop counter down, and repeats the loop by the exit that `value` points to.
+/// Without a counter it leaves the instruction to the general interpreter.
 template <bool ResetsUsedSize>
-struct LoopStep {
-    static bool act(auto at) {
-        if (!at.context().decrementLoop()) return true;
-        if (ResetsUsedSize) at.step.state->usedSize = at.context().loopSizeMark;
-        return false;
+ORVO_RUNNER countDown(const Step* step, Address frame) {
+    RunState& state = *step->state;
+    FlatStack<Word>& counters = state.context->loopCounters;
+    if (counters.empty()) [[unlikely]]
+        return takeExit(step, frame);
+    if (static_cast<std::int32_t>(--counters.back()) < 0) {
+        counters.pop_back();
+        return step[1].run(step + 1, frame);
     }
-};
+    const Exit& repeat = *pointerFrom<const Exit>(step->value);
+    state.budget -= repeat.progress.counted;
+    state.usedSize = ResetsUsedSize ? state.context->loopSizeMark
+                                    : repeat.progress.usedSize.given(state.usedSize);
+    goOn(repeat, state, frame);
+}
 
 // Frame snapshots
 
