@@ -71,36 +71,46 @@ struct CallSteps {
     static const Exit& back(const Step* call) { return *call[2].exit; }
 };
 
+/// Runs the callee as a function of its own, so that the processor sees the return coming.
 ORVO_RUNNER call(const Step* step, Address frame) {
     RunState& state = *step->state;
     const auto entry = load<Word>(step->first.address());
-    const Exit& exit = CallSteps::into(step);
-    const bool isLinked = exit.next && exit.next->position == entry;
-    if (state.callDepth == state.callLimit ||
+    const Exit& into = CallSteps::into(step);
+    const Block* callee = into.next;
+    const bool isLinked = callee && callee->position == entry;
+    const Word depth = state.callDepth;
+    if (depth == state.callLimit ||
         (!isLinked && entry >= state.context->image.program().size())) [[unlikely]]
         return takeExit(step, frame);
 
-    state.calls[state.callDepth++] = {step, load<Word>(step->second.address())};
+    state.calls[depth] = {step, load<Word>(step->second.address())};
+    state.callDepth = depth + 1;
     state.position = entry;
-    state.budget -= exit.progress.counted;
-    state.usedSize = exit.progress.usedSize.added;
-    state.frame = frame + step->value;
-    goOn(exit, isLinked ? exit.next : nullptr, state, state.frame);
+    state.budget -= into.progress.counted;
+    state.usedSize = into.progress.usedSize.added;
+    Address inside = state.frame = frame + step->value;
+    if (!isLinked || !callee->canRun(state, inside)) [[unlikely]] {
+        state.stoppedAt = &into;
+        return;
+    }
+    callee->steps[0].run(callee->steps.data(), inside);
+    // Unless it stopped on the way, the callee has returned.
+    if (state.callDepth != depth) return;
+    const Exit& back = CallSteps::back(step);
+    state.usedSize = step->value;
+    state.frame = frame;
+    goOn(back, back.next, state, frame);
 }
 
-/// A frame that the context knows of is left by the general interpreter.
+/// A frame that the context knows of is left by the general interpreter. Any other goes back to
+/// the call that made it.
 ORVO_RUNNER returnFromCall(const Step* step, Address frame) {
     RunState& state = *step->state;
     if (state.callDepth == 0) [[unlikely]]
         return takeExit(step, frame);
-
-    const Step* call = state.calls[--state.callDepth].step;
-    const Exit& exit = CallSteps::back(call);
+    --state.callDepth;
     state.position = step->exit->progress.position;
     state.budget -= step->exit->progress.counted + 1;
-    state.usedSize = call->value;
-    state.frame = frame - call->value;
-    goOn(exit, exit.next, state, state.frame);
 }
 
 template <class Action, class At>
