@@ -279,24 +279,29 @@ private:
         if (readsResult) stir({f(kFrameSize + kIntegers), Int});
     }
 
+    /// Mostly few, but now and then more than a slice holds, so that a loop is cut off midway.
+    int rounds(int depth) { return depth == 0 && below(3) == 0 ? 20 + below(20) : below(4); }
+
     void compound(int depth) {
         const auto body = [&] { statements(depth + 1); };
         const std::string again = p.newLabel();
         const std::string end = p.newLabel();
         switch (below(6)) {
-        case 0: p.countUp(f(kCounters + 4 * depth), 0, p.constant(1 + below(4)), body); break;
-        case 1:
-            p(StartLoop, below(4));
+        case 0: p.countUp(f(kCounters + 4 * depth), 0, p.constant(1 + rounds(depth)), body); break;
+        case 1: {
+            const int count = rounds(depth);
+            p(StartLoop, count);
             p(MarkLoopSize);
             p.label(again);
-            p(AddressOf, f(kRow));
-            p(AddressByCounter, 4);
+            // The counter picks an int of the row, if the row is long enough.
+            if (count < 8) p(AddressOf, f(kRow)), p(AddressByCounter, 4);
             stir({f(kRow), Int});
             body();
             compare();
             p(oneOf({BreakIfFalse, BreakIfTrue}), f(kTruth), end);
             p(oneOf({CountDown, NextIteration}), again);
             break;
+        }
         case 2:
             p.tryCatch(body, [&] {
                 p(Increment, sum_, Int);
