@@ -79,8 +79,8 @@ ORVO_RUNNER call(const Step* step, Address frame) {
     const Block* callee = into.next;
     const bool isLinked = callee && callee->position == entry;
     const Word depth = state.callDepth;
-    if (depth == state.callLimit ||
-        (!isLinked && entry >= state.context->image.program().size())) [[unlikely]]
+    if (depth == state.callLimit || (!isLinked && entry >= state.context->image.program().size()))
+        [[unlikely]]
         return takeExit(step, frame);
 
     state.calls[depth] = {step, load<Word>(step->second.address())};
