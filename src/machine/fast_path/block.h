@@ -11,6 +11,7 @@ namespace orvo::fast {
 /// an address.
 struct Location {
     Address address() const { return displaced(*base, offset); }
+    bool operator==(const Location&) const = default;
 
     const Address* base = nullptr;
     Word offset = 0;

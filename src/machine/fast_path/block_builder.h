@@ -107,11 +107,29 @@ private:
         if (!reaches(At::kReaches, step)) return false;
         step.run = run<Action, At>;
         if (&step == block_.steps.data()) return true;
-        [[maybe_unused]] Step::Runner& previous = (&step - 1)->run;
-        ((previous = previous == run<Leading, LeadingAt> ? runBoth<Leading, LeadingAt, Action, At>
-                                                         : previous),
+        [[maybe_unused]] Step& previous = *(&step - 1);
+        ((previous.run = previous.run == run<Leading, LeadingAt>
+                             ? joined<Leading, LeadingAt, Action, At>(previous, step)
+                             : previous.run),
          ...);
         return true;
+    }
+
+    template <class Leading, class LeadingAt, class Action, class At>
+    static Step::Runner joined(const Step& leading, const Step& step) {
+        if constexpr (requires { Action::kMovable; }) {
+            using T = typename Action::Value;
+            if constexpr (std::same_as<Leading, Move<sizeof(T)>>) {
+                const std::array operands{step.first, step.second, step.third};
+                const auto moved = [&](int operand) {
+                    return Action::kMovable[operand] && operands[operand] == leading.first;
+                };
+                if (moved(0)) return runMoved<T, LeadingAt, Action, At, 0>;
+                if (moved(1)) return runMoved<T, LeadingAt, Action, At, 1>;
+                if (moved(2)) return runMoved<T, LeadingAt, Action, At, 2>;
+            }
+        }
+        return runBoth<Leading, LeadingAt, Action, At>;
     }
 
     bool reaches(std::array<Reach, 3> reaches, const Step& step) const;

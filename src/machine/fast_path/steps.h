@@ -137,6 +137,28 @@ ORVO_RUNNER runBoth(const Step* step, Address frame) {
     step[2].run(step + 2, frame);
 }
 
+/// A move and the step after it that reads the moved variable as its operand number `Moved`,
+/// which is taken from the register that it was moved through: a load that waits for the store
+/// before it is slow. What the step reads from memory is read after the store, in case it is the
+/// same variable by another name.
+template <class T, class MoveAt, class Action, class At, int Moved>
+ORVO_RUNNER runMoved(const Step* step, Address frame) {
+    const MoveAt move{*step, frame};
+    T value;
+    if constexpr (std::same_as<T, double>) {
+        // Through an SSE register: the compiler would otherwise pass it on in halves.
+        const __m128d whole = _mm_load_sd(pointerFrom<const double>(wordOf(move.second())));
+        _mm_store_sd(pointerFrom<double>(wordOf(move.first())), whole);
+        value = _mm_cvtsd_f64(whole);
+    } else {
+        value = load<T>(move.second());
+        store(move.first(), value);
+    }
+    if (!Action::template actMoved<Moved>(At{step[1], frame}, value))
+        return takeExit(step + 1, frame);
+    step[2].run(step + 2, frame);
+}
+
 // Values
 
 template <Word Size>
@@ -170,12 +192,34 @@ struct Convert {
 
 template <class T, const auto& Rule>
 struct Operate {
+    using Value = T;
+    static constexpr std::array kMovable{true, true, false};
+
     static bool act(auto at) { return applyRule(Rule, at.first(), load<T>(at.second())); }
+
+    template <int Moved>
+    static bool actMoved(auto at, T value) {
+        const std::optional<T> result =
+            Moved == 0 ? Rule(value, load<T>(at.second())) : Rule(load<T>(at.first()), value);
+        if (result) store(at.first(), *result);
+        return result.has_value();
+    }
 };
 
 /// Stores whether `third` stands in the relation to `second`, and exits if that is `value`.
 template <class T, class Relation>
 struct Compare {
+    using Value = T;
+    static constexpr std::array kMovable{false, !std::same_as<T, String>, !std::same_as<T, String>};
+
+    template <int Moved>
+    static bool actMoved(auto at, T value) {
+        const Byte holds = Moved == 2 ? Relation{}(value, load<T>(at.second()))
+                                      : Relation{}(load<T>(at.third()), value);
+        store(at.first(), holds);
+        return holds != at.step.value;
+    }
+
     static bool act(auto at) {
         Byte holds = 0;
         if constexpr (std::same_as<T, String>) {
