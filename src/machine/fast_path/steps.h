@@ -147,9 +147,9 @@ ORVO_RUNNER runMoved(const Step* step, Address frame) {
     T value;
     if constexpr (std::same_as<T, double>) {
         // Through an SSE register: the compiler would otherwise pass it on in halves.
-        const __m128d whole = _mm_load_sd(pointerFrom<const double>(wordOf(move.second())));
-        _mm_store_sd(pointerFrom<double>(wordOf(move.first())), whole);
-        value = _mm_cvtsd_f64(whole);
+        const __m128i whole = _mm_loadu_si64(move.second());
+        _mm_storeu_si64(move.first(), whole);
+        value = _mm_cvtsd_f64(_mm_castsi128_pd(whole));
     } else {
         value = load<T>(move.second());
         store(move.first(), value);
