@@ -159,6 +159,31 @@ ORVO_RUNNER runMoved(const Step* step, Address frame) {
     step[2].run(step + 2, frame);
 }
 
+/// A runMoved of an Operate, joined with one more Operate on the same variable, whose value it
+/// hands on too.
+template <class T, class MoveAt, const auto& First, const auto& Second>
+ORVO_RUNNER runMovedTwice(const Step* step, Address frame) {
+    const MoveAt move{*step, frame};
+    T value;
+    if constexpr (std::same_as<T, double>) {
+        const __m128i whole = _mm_loadu_si64(move.second());
+        _mm_storeu_si64(move.first(), whole);
+        value = _mm_cvtsd_f64(_mm_castsi128_pd(whole));
+    } else {
+        value = load<T>(move.second());
+        store(move.first(), value);
+    }
+    const InFrame once{step[1], frame};
+    const std::optional<T> first = First(value, load<T>(once.second()));
+    if (!first) return takeExit(step + 1, frame);
+    store(once.first(), *first);
+    const InFrame twice{step[2], frame};
+    const std::optional<T> second = Second(*first, load<T>(twice.second()));
+    if (!second) return takeExit(step + 2, frame);
+    store(twice.first(), *second);
+    step[3].run(step + 3, frame);
+}
+
 // Values
 
 template <Word Size>
