@@ -194,7 +194,7 @@ private:
         case 5: return referenceTemporary();
         case 6: return textStatement();
         case 7: return measureUsedSize();
-        case 8: return stir(number());
+        case 8: return below(2) == 0 ? stir(number()) : expression();
         case 9:
         case 10: return call();
         default: {
@@ -202,6 +202,28 @@ private:
             return arithmetic(left, operand());
         }
         }
+    }
+
+    /// As a compiler writes one: into a temporary, and then one operation after another on it.
+    void expression() {
+        const TypeCode type = oneOf({Int, Double});
+        const Word temporary = type == Int ? kIntegers + 8 : kDoubles + 8;
+        const auto operand = [&] {
+            if (below(3) == 0) return p.constant(type, below(5));
+            return area() + (type == Int ? kIntegers + 4 * below(8) : kDoubles + 8 * below(2));
+        };
+        if (below(2) == 0) {
+            p(LoadConstant, f(temporary), type, (below(2000) - 500) / 4.0);
+        } else {
+            p(Assign, f(temporary), operand(), both(type));
+        }
+        for (int count = 1 + below(3); count != 0; --count) {
+            const Opcode operation = type == Int
+                                         ? oneOf({Add, Subtract, Multiply, Divide, Remainder})
+                                         : oneOf({Add, Subtract, Multiply, Divide});
+            p(operation, f(temporary), operand(), both(type));
+        }
+        stir({f(temporary), type});
     }
 
     void referenceTemporary() {
