@@ -168,6 +168,68 @@ void records(PlainCode& c) {
     c.print(c.copy(c.field(ball, kBounces)));
 }
 
+/// A hash of the numbers below 1,000, taken again and again, in a counted loop.
+void counted(PlainCode& c) {
+    const Value count = c.count();
+    const Value hash = c.local(c.number(0));
+    const Value i = c.local(c.number(0));
+    c.forLoop(c.local(c.number(0)), 0, count, [&] {
+        c.statement(i, Assign, c.number(0));
+        c.countedLoop(1000, [&] {
+            const Value mixed = c.compute(c.compute(hash, Multiply, c.number(31)), Add, i);
+            c.statement(hash, Assign, c.compute(mixed, Remainder, c.number(1'000'003)));
+            c.p(Increment, i.variable, Int);
+        });
+    });
+    c.print(hash);
+}
+
+/// The series 1 - 1/3 + 1/5 - ..., a thousand terms to a counted loop.
+void series(PlainCode& c) {
+    const auto real = [&](double value) { return c.number(value, Double); };
+    const Value count = c.count();
+    const Value sum = c.local(real(0));
+    const Value sign = c.local(real(1));
+    const Value k = c.local(real(0));
+    c.forLoop(c.local(c.number(0)), 0, count, [&] {
+        c.countedLoop(
+            1000,
+            [&] {
+                const Value odd = c.compute(c.compute(real(2), Multiply, k), Add, real(1));
+                c.statement(sum, Add, c.compute(sign, Divide, odd));
+                c.statement(sign, Multiply, real(-1));
+                c.statement(k, Add, real(1));
+            },
+            true);
+    });
+    const Value digits = c.room(4, Int);
+    c.apply(Assign, digits, c.compute(sum, Multiply, real(1e8)));
+    c.print(digits);
+}
+
+/// The points of a 100 by 100 grid that lie inside a quarter circle, counted again and again.
+void nested(PlainCode& c) {
+    const Value count = c.count();
+    const Value inside = c.local(c.number(0));
+    const Value x = c.local(c.number(0));
+    const Value y = c.local(c.number(0));
+    c.forLoop(c.local(c.number(0)), 0, count, [&] {
+        c.statement(x, Assign, c.number(0));
+        c.countedLoop(100, [&] {
+            c.statement(y, Assign, c.number(0));
+            c.countedLoop(100, [&] {
+                const Value distance =
+                    c.compute(c.compute(x, Multiply, x), Add, c.compute(y, Multiply, y));
+                c.ifThen(c.test(distance, Less, c.number(10'000)),
+                         [&] { c.p(Increment, inside.variable, Int); });
+                c.p(Increment, y.variable, Int);
+            });
+            c.p(Increment, x.variable, Int);
+        });
+    });
+    c.print(inside);
+}
+
 /// Builds a short text, compares it and searches it.
 void strings(PlainCode& c) {
     const Value count = c.count();
@@ -285,6 +347,9 @@ int main() {
     assemble("floats", floats);
     assemble("references", references);
     assemble("records", records);
+    assemble("counted", counted);
+    assemble("series", series);
+    assemble("nested", nested);
     assemble("strings", strings);
     assemble("messages", messages);
     assemble("calls", calls);

@@ -78,6 +78,38 @@ function work.records(count)
   return ball.bounces
 end
 
+function work.counted(count)
+  local hash = 0
+  for _ = 1, count do
+    for i = 0, 999 do hash = (hash * 31 + i) % 1000003 end
+  end
+  return hash
+end
+
+function work.series(count)
+  local sum, sign, k = 0.0, 1.0, 0.0
+  for _ = 1, count do
+    for _ = 1, 1000 do
+      sum = sum + sign / (2.0 * k + 1.0)
+      sign = sign * -1.0
+      k = k + 1.0
+    end
+  end
+  return math.tointeger(sum * 1e8 // 1)
+end
+
+function work.nested(count)
+  local inside = 0
+  for _ = 1, count do
+    for x = 0, 99 do
+      for y = 0, 99 do
+        if x * x + y * y < 10000 then inside = inside + 1 end
+      end
+    end
+  end
+  return inside
+end
+
 function work.strings(count)
   local score = 0
   for n = 0, count - 1 do

@@ -74,6 +74,34 @@ def records(count):
     return ball.bounces
 
 
+def counted(count):
+    hash = 0
+    for _ in range(count):
+        for i in range(1000):
+            hash = (hash * 31 + i) % 1000003
+    return hash
+
+
+def series(count):
+    sum, sign, k = 0.0, 1.0, 0.0
+    for _ in range(count):
+        for _ in range(1000):
+            sum += sign / (2.0 * k + 1.0)
+            sign *= -1.0
+            k += 1.0
+    return int(sum * 1e8)
+
+
+def nested(count):
+    inside = 0
+    for _ in range(count):
+        for x in range(100):
+            for y in range(100):
+                if x * x + y * y < 10000:
+                    inside += 1
+    return inside
+
+
 def strings(count):
     score = 0
     for n in range(count):

@@ -11,7 +11,7 @@ import time
 HERE = pathlib.Path(__file__).parent
 ROUNDS = 7
 COMPUTATIONS = {"loops": 100_000, "recursion": 33, "sieve": 5_000_000, "floats": 500,
-                "references": 5_000_000, "records": 5_000_000}
+                "references": 5_000_000, "records": 5_000_000, "counted": 10_000, "series": 10_000, "nested": 1_000}
 OTHERS = {"strings": 2_000_000, "messages": 1_000_000}
 NETWORK = {"calls": 10_000, "ints": 30_000}
 GROWING = {"references": 2_000_000, "files": 20_000, "messages": 200_000}

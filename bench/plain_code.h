@@ -126,6 +126,17 @@ public:
                   });
     }
 
+    /// Runs `body` `times` times on a loop counter, as a compiler does when the count is a
+    /// constant. With `givesBack`, each round ends at the used size that the loop began with.
+    void countedLoop(int times, const Program::Code& body, bool givesBack = false) {
+        const std::string again = p.newLabel();
+        p(StartLoop, times - 1);
+        if (givesBack) p(MarkLoopSize);
+        p.label(again);
+        body();
+        p(givesBack ? NextIteration : CountDown, again);
+    }
+
     /// Calls a function that returns an int.
     Value call(const std::string& name, Word frameSize, const Program::Code& arguments) {
         p.call(name, frameSize, arguments);

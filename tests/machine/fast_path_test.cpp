@@ -194,7 +194,7 @@ private:
         case 5: return referenceTemporary();
         case 6: return textStatement();
         case 7: return measureUsedSize();
-        case 8: return stir(number());
+        case 8: return below(2) == 0 ? stir(number()) : expression();
         case 9:
         case 10: return call();
         default: {
@@ -202,6 +202,28 @@ private:
             return arithmetic(left, operand());
         }
         }
+    }
+
+    /// As a compiler writes one: into a temporary, and then one operation after another on it.
+    void expression() {
+        const TypeCode type = oneOf({Int, Double});
+        const Word temporary = type == Int ? kIntegers + 8 : kDoubles + 8;
+        const auto operand = [&] {
+            if (below(3) == 0) return p.constant(type, below(5));
+            return area() + (type == Int ? kIntegers + 4 * below(8) : kDoubles + 8 * below(2));
+        };
+        if (below(2) == 0) {
+            p(LoadConstant, f(temporary), type, (below(2000) - 500) / 4.0);
+        } else {
+            p(Assign, f(temporary), operand(), both(type));
+        }
+        for (int count = 1 + below(3); count != 0; --count) {
+            const Opcode operation = type == Int
+                                         ? oneOf({Add, Subtract, Multiply, Divide, Remainder})
+                                         : oneOf({Add, Subtract, Multiply, Divide});
+            p(operation, f(temporary), operand(), both(type));
+        }
+        stir({f(temporary), type});
     }
 
     void referenceTemporary() {
@@ -279,24 +301,29 @@ private:
         if (readsResult) stir({f(kFrameSize + kIntegers), Int});
     }
 
+    /// Mostly few, but now and then more than a slice holds, so that a loop is cut off midway.
+    int rounds(int depth) { return depth == 0 && below(3) == 0 ? 20 + below(20) : below(4); }
+
     void compound(int depth) {
         const auto body = [&] { statements(depth + 1); };
         const std::string again = p.newLabel();
         const std::string end = p.newLabel();
         switch (below(6)) {
-        case 0: p.countUp(f(kCounters + 4 * depth), 0, p.constant(1 + below(4)), body); break;
-        case 1:
-            p(StartLoop, below(4));
+        case 0: p.countUp(f(kCounters + 4 * depth), 0, p.constant(1 + rounds(depth)), body); break;
+        case 1: {
+            const int count = rounds(depth);
+            p(StartLoop, count);
             p(MarkLoopSize);
             p.label(again);
-            p(AddressOf, f(kRow));
-            p(AddressByCounter, 4);
+            // The counter picks an int of the row, if the row is long enough.
+            if (count < 8) p(AddressOf, f(kRow)), p(AddressByCounter, 4);
             stir({f(kRow), Int});
             body();
             compare();
             p(oneOf({BreakIfFalse, BreakIfTrue}), f(kTruth), end);
             p(oneOf({CountDown, NextIteration}), again);
             break;
+        }
         case 2:
             p.tryCatch(body, [&] {
                 p(Increment, sum_, Int);

@@ -11,6 +11,7 @@ namespace orvo::fast {
 /// an address.
 struct Location {
     Address address() const { return displaced(*base, offset); }
+    bool operator==(const Location&) const = default;
 
     const Address* base = nullptr;
     Word offset = 0;
@@ -64,7 +65,10 @@ struct Exit {
     Progress progress;
     /// Whether it leads to another block, and not to the general interpreter.
     bool isLink = false;
-    /// Found the first time that the exit is taken.
+    /// Whether it leads back to the start of its own block in the state that the block began
+    /// with, so that only the budget decides whether the block runs again.
+    bool repeats = false;
+    /// Found the first time that the exit is taken, or at once when it repeats.
     mutable const Block* next = nullptr;
 };
 

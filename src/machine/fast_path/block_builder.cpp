@@ -33,17 +33,35 @@ void BlockBuilder::beginInstruction() {
     firstStep_ = block_.steps.size();
     runnerBefore_ = firstStep_ != 0 ? block_.steps.back().run : nullptr;
     fallback_ = nullptr;
+    unjoined_.reset();
 }
 
 void BlockBuilder::dropInstruction() {
     progress = before;
     block_.steps.resize(firstStep_);
+    ownRunners_.resize(firstStep_);
     if (runnerBefore_) block_.steps.back().run = runnerBefore_;
+    if (unjoined_) block_.steps[unjoined_->first].run = unjoined_->second;
+    unjoined_.reset();
+}
+
+void BlockBuilder::join(Joint joint) {
+    const std::size_t previous = block_.steps.size() - 2;
+    const bool isJoinedBefore =
+        previous != 0 && block_.steps[previous - 1].run != ownRunners_[previous - 1];
+    if (isJoinedBefore && !joint.handsOnValue) return;
+    if (isJoinedBefore) {
+        if (previous - 1 < firstStep_ && !unjoined_)
+            unjoined_ = {previous - 1, block_.steps[previous - 1].run};
+        block_.steps[previous - 1].run = ownRunners_[previous - 1];
+    }
+    block_.steps[previous].run = joint.run;
 }
 
 Step& BlockBuilder::addRunner(Step::Runner runner, Location first, Location second, Location third,
                               Word value) {
     if (!fallback_) fallback_ = &block_.exits.emplace_back(Exit{before});
+    ownRunners_.push_back(runner);
     return block_.steps.emplace_back(Step{runner, first, second, third, value, fallback_, &state_});
 }
 

@@ -58,6 +58,27 @@ public:
 
     void addMove(Location to, Location from, Word size);
 
+    /// Joins an Operate on the variable that the two steps before have moved and operated on.
+    template <class T, const auto& Rule>
+    void chain(const Step& step) {
+        const std::size_t at = &step - block_.steps.data();
+        if (at < 2 || step.run != run<Operate<T, Rule>, InFrame> ||
+            block_.steps[at - 1].first != step.first)
+            return;
+        Step::Runner& leading = block_.steps[at - 2].run;
+        const auto upgrade = [&]<class MoveAt, const auto & First>() {
+            if (leading == runMoved<T, MoveAt, Operate<T, First>, InFrame, 0>)
+                leading = runMovedTwice<T, MoveAt, First, Rule>;
+        };
+        using Arithmetic = ArithmeticAssignHandler;
+        upgrade.template operator()<InFrame, Arithmetic::addAssign>();
+        upgrade.template operator()<InFrame, Arithmetic::subtractAssign>();
+        upgrade.template operator()<InFrame, Arithmetic::multiplyAssign>();
+        upgrade.template operator()<FromFixed, Arithmetic::addAssign>();
+        upgrade.template operator()<FromFixed, Arithmetic::subtractAssign>();
+        upgrade.template operator()<FromFixed, Arithmetic::multiplyAssign>();
+    }
+
     /// An exit behind the instruction at hand, to `target`.
     const Exit* exitTo(Word target);
 
@@ -105,14 +126,43 @@ private:
     template <class Action, class At, class Leading, class... LeadingAt>
     bool specialize(Step& step) {
         if (!reaches(At::kReaches, step)) return false;
-        step.run = run<Action, At>;
+        step.run = ownRunners_.back() = run<Action, At>;
         if (&step == block_.steps.data()) return true;
-        [[maybe_unused]] Step::Runner& previous = (&step - 1)->run;
-        ((previous = previous == run<Leading, LeadingAt> ? runBoth<Leading, LeadingAt, Action, At>
-                                                         : previous),
+        [[maybe_unused]] const Step& previous = *(&step - 1);
+        ((previous.run == run<Leading, LeadingAt>
+              ? join(joined<Leading, LeadingAt, Action, At>(previous, step))
+              : void()),
          ...);
         return true;
     }
+
+    struct Joint {
+        Step::Runner run;
+        bool handsOnValue;
+    };
+
+    template <class Leading, class LeadingAt, class Action, class At>
+    static Joint joined(const Step& leading, const Step& step) {
+        if constexpr (requires { Action::kMovable; }) {
+            using T = typename Action::Value;
+            if constexpr (std::same_as<Leading, Move<sizeof(T)>>) {
+                if constexpr (Action::kMovable[0])
+                    if (step.first == leading.first)
+                        return {runMoved<T, LeadingAt, Action, At, 0>, true};
+                if constexpr (Action::kMovable[1])
+                    if (step.second == leading.first)
+                        return {runMoved<T, LeadingAt, Action, At, 1>, true};
+                if constexpr (Action::kMovable[2])
+                    if (step.third == leading.first)
+                        return {runMoved<T, LeadingAt, Action, At, 2>, true};
+            }
+        }
+        return {runBoth<Leading, LeadingAt, Action, At>, false};
+    }
+
+    /// Joins the step at hand to the one before. One that hands on a moved value is worth more than
+    /// a join that the one before has made with its own predecessor.
+    void join(Joint joint);
 
     bool reaches(std::array<Reach, 3> reaches, const Step& step) const;
     bool isReference(Operand operand) const;
@@ -132,6 +182,10 @@ private:
 
     Word firstStep_ = 0;
     Step::Runner runnerBefore_ = nullptr;
+    /// What each step runs by itself, before it is joined with the one after it.
+    std::vector<Step::Runner> ownRunners_;
+    /// A step that the instruction at hand has parted from the one after it, and how it ran.
+    std::optional<std::pair<std::size_t, Step::Runner>> unjoined_;
     const Exit* fallback_ = nullptr;
 };
 

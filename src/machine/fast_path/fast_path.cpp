@@ -57,7 +57,7 @@ public:
         do {
             load(context);
             const Block* block = findBlock(context);
-            if (link) link->next = block;
+            if (link && !link->repeats) link->next = block;
             if (!block || !block->canRun(state_, state_.frame)) break;
             block->steps[0].run(block->steps.data(), state_.frame);
             link = state_.stoppedAt;

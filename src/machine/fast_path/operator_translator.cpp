@@ -89,7 +89,9 @@ private:
         visitNumber(operands.types.first(), [&]<class T>(T) {
             if constexpr (std::invocable<decltype(Rule), T, T>) {
                 const Location right = out_.converted<T>(operands.source, operands.types.second());
-                addTyped<T, Operate<T, Rule>>(operands.destination, right);
+                const Step& step = addTyped<T, Operate<T, Rule>>(operands.destination, right);
+                if constexpr (std::same_as<T, std::int32_t> || std::same_as<T, double>)
+                    out_.chain<T, Rule>(step);
             }
         });
     }

@@ -47,12 +47,20 @@ inline void goOn(const Exit& exit, const Block* next, RunState& state, Address f
     state.stoppedAt = &exit;
 }
 
+/// The same for an exit that stays in the frame, and may repeat its block.
+inline void goOn(const Exit& exit, RunState& state, Address frame) {
+    if (!exit.repeats) return goOn(exit, exit.next, state, frame);
+    if (exit.next->cost <= state.budget) [[likely]]
+        return exit.next->steps[0].run(exit.next->steps.data(), frame);
+    state.stoppedAt = &exit;
+}
+
 ORVO_RUNNER takeExit(const Step* step, Address frame) {
     RunState& state = *step->state;
     const Exit& exit = *step->exit;
     state.budget -= exit.progress.counted;
     state.usedSize = exit.progress.usedSize.given(state.usedSize);
-    goOn(exit, exit.next, state, frame);
+    goOn(exit, state, frame);
 }
 
 /// A call is three steps, of which only the first runs. It has the entry and the landing as its
@@ -63,36 +71,46 @@ struct CallSteps {
     static const Exit& back(const Step* call) { return *call[2].exit; }
 };
 
+/// Runs the callee as a function of its own, so that the processor sees the return coming.
 ORVO_RUNNER call(const Step* step, Address frame) {
     RunState& state = *step->state;
     const auto entry = load<Word>(step->first.address());
-    const Exit& exit = CallSteps::into(step);
-    const bool isLinked = exit.next && exit.next->position == entry;
-    if (state.callDepth == state.callLimit ||
-        (!isLinked && entry >= state.context->image.program().size())) [[unlikely]]
+    const Exit& into = CallSteps::into(step);
+    const Block* callee = into.next;
+    const bool isLinked = callee && callee->position == entry;
+    const Word depth = state.callDepth;
+    if (depth == state.callLimit || (!isLinked && entry >= state.context->image.program().size()))
+        [[unlikely]]
         return takeExit(step, frame);
 
-    state.calls[state.callDepth++] = {step, load<Word>(step->second.address())};
+    state.calls[depth] = {step, load<Word>(step->second.address())};
+    state.callDepth = depth + 1;
     state.position = entry;
-    state.budget -= exit.progress.counted;
-    state.usedSize = exit.progress.usedSize.added;
-    state.frame = frame + step->value;
-    goOn(exit, isLinked ? exit.next : nullptr, state, state.frame);
+    state.budget -= into.progress.counted;
+    state.usedSize = into.progress.usedSize.added;
+    Address inside = state.frame = frame + step->value;
+    if (!isLinked || !callee->canRun(state, inside)) [[unlikely]] {
+        state.stoppedAt = &into;
+        return;
+    }
+    callee->steps[0].run(callee->steps.data(), inside);
+    // Unless it stopped on the way, the callee has returned.
+    if (state.callDepth != depth) return;
+    const Exit& back = CallSteps::back(step);
+    state.usedSize = step->value;
+    state.frame = frame;
+    goOn(back, back.next, state, frame);
 }
 
-/// A frame that the context knows of is left by the general interpreter.
+/// A frame that the context knows of is left by the general interpreter. Any other goes back to
+/// the call that made it.
 ORVO_RUNNER returnFromCall(const Step* step, Address frame) {
     RunState& state = *step->state;
     if (state.callDepth == 0) [[unlikely]]
         return takeExit(step, frame);
-
-    const Step* call = state.calls[--state.callDepth].step;
-    const Exit& exit = CallSteps::back(call);
+    --state.callDepth;
     state.position = step->exit->progress.position;
     state.budget -= step->exit->progress.counted + 1;
-    state.usedSize = call->value;
-    state.frame = frame - call->value;
-    goOn(exit, exit.next, state, state.frame);
 }
 
 template <class Action, class At>
@@ -117,6 +135,53 @@ ORVO_RUNNER runBoth(const Step* step, Address frame) {
     if (!goesOn<Leading>(LeadingAt{*step, frame})) return takeExit(step, frame);
     if (!goesOn<Action>(At{step[1], frame})) return takeExit(step + 1, frame);
     step[2].run(step + 2, frame);
+}
+
+/// A move and the step after it that reads the moved variable as its operand number `Moved`,
+/// which is taken from the register that it was moved through: a load that waits for the store
+/// before it is slow. What the step reads from memory is read after the store, in case it is the
+/// same variable by another name.
+template <class T, class MoveAt, class Action, class At, int Moved>
+ORVO_RUNNER runMoved(const Step* step, Address frame) {
+    const MoveAt move{*step, frame};
+    T value;
+    if constexpr (std::same_as<T, double>) {
+        // Through an SSE register: the compiler would otherwise pass it on in halves.
+        const __m128i whole = _mm_loadu_si64(move.second());
+        _mm_storeu_si64(move.first(), whole);
+        value = _mm_cvtsd_f64(_mm_castsi128_pd(whole));
+    } else {
+        value = load<T>(move.second());
+        store(move.first(), value);
+    }
+    if (!Action::template actMoved<Moved>(At{step[1], frame}, value))
+        return takeExit(step + 1, frame);
+    step[2].run(step + 2, frame);
+}
+
+/// A runMoved of an Operate, joined with one more Operate on the same variable, whose value it
+/// hands on too.
+template <class T, class MoveAt, const auto& First, const auto& Second>
+ORVO_RUNNER runMovedTwice(const Step* step, Address frame) {
+    const MoveAt move{*step, frame};
+    T value;
+    if constexpr (std::same_as<T, double>) {
+        const __m128i whole = _mm_loadu_si64(move.second());
+        _mm_storeu_si64(move.first(), whole);
+        value = _mm_cvtsd_f64(_mm_castsi128_pd(whole));
+    } else {
+        value = load<T>(move.second());
+        store(move.first(), value);
+    }
+    const InFrame once{step[1], frame};
+    const std::optional<T> first = First(value, load<T>(once.second()));
+    if (!first) return takeExit(step + 1, frame);
+    store(once.first(), *first);
+    const InFrame twice{step[2], frame};
+    const std::optional<T> second = Second(*first, load<T>(twice.second()));
+    if (!second) return takeExit(step + 2, frame);
+    store(twice.first(), *second);
+    step[3].run(step + 3, frame);
 }
 
 // Values
@@ -152,12 +217,34 @@ struct Convert {
 
 template <class T, const auto& Rule>
 struct Operate {
+    using Value = T;
+    static constexpr std::array kMovable{true, true, false};
+
     static bool act(auto at) { return applyRule(Rule, at.first(), load<T>(at.second())); }
+
+    template <int Moved>
+    static bool actMoved(auto at, T value) {
+        const std::optional<T> result =
+            Moved == 0 ? Rule(value, load<T>(at.second())) : Rule(load<T>(at.first()), value);
+        if (result) store(at.first(), *result);
+        return result.has_value();
+    }
 };
 
 /// Stores whether `third` stands in the relation to `second`, and exits if that is `value`.
 template <class T, class Relation>
 struct Compare {
+    using Value = T;
+    static constexpr std::array kMovable{false, !std::same_as<T, String>, !std::same_as<T, String>};
+
+    template <int Moved>
+    static bool actMoved(auto at, T value) {
+        const Byte holds = Moved == 2 ? Relation{}(value, load<T>(at.second()))
+                                      : Relation{}(load<T>(at.third()), value);
+        store(at.first(), holds);
+        return holds != at.step.value;
+    }
+
     static bool act(auto at) {
         Byte holds = 0;
         if constexpr (std::same_as<T, String>) {
@@ -236,15 +323,24 @@ struct MarkUsedSize {
     static void act(auto at) { at.context().loopSizeMark = usedSizeAt(at.step); }
 };
 
-/// Exits to repeat the loop.
+/// Counts the top loop counter down, and repeats the loop by the exit that `value` points to.
+/// Without a counter it leaves the instruction to the general interpreter.
 template <bool ResetsUsedSize>
-struct LoopStep {
-    static bool act(auto at) {
-        if (!at.context().decrementLoop()) return true;
-        if (ResetsUsedSize) at.step.state->usedSize = at.context().loopSizeMark;
-        return false;
+ORVO_RUNNER countDown(const Step* step, Address frame) {
+    RunState& state = *step->state;
+    FlatStack<Word>& counters = state.context->loopCounters;
+    if (counters.empty()) [[unlikely]]
+        return takeExit(step, frame);
+    if (static_cast<std::int32_t>(--counters.back()) < 0) {
+        counters.pop_back();
+        return step[1].run(step + 1, frame);
     }
-};
+    const Exit& repeat = *pointerFrom<const Exit>(step->value);
+    state.budget -= repeat.progress.counted;
+    state.usedSize = ResetsUsedSize ? state.context->loopSizeMark
+                                    : repeat.progress.usedSize.given(state.usedSize);
+    goOn(repeat, state, frame);
+}
 
 // Frame snapshots
 

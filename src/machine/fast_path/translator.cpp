@@ -133,8 +133,7 @@ private:
         if (ResetsUsedSize) out_.progress.usedSize = {};
         const Exit* repeat = out_.exitTo(code_.readTarget());
         out_.progress.usedSize = afterLoop;
-        out_.add<HasLoopCounter>();
-        out_.addAfter<HasLoopCounter, LoopStep<ResetsUsedSize>>().exit = repeat;
+        out_.addRunner(countDown<ResetsUsedSize>, {}, {}, {}, wordOf(repeat));
     }
 
     void makeCall(bool isReference) {
@@ -245,12 +244,33 @@ private:
     bool hasArray_ = false;
 };
 
+/// Links the exits that go back to where the block began, as a loop's do, to the block itself.
+void linkRepeats(Block& block) {
+    if (block.usedSizeMask != 0) return;
+    const Shape& shape = block.shape;
+    const auto head = std::span(shape.frame).last(shape.headSize);
+    // A call's exits lead into another frame and back.
+    std::vector<const Exit*> ofCalls;
+    for (const Step& step : block.steps)
+        if (!step.run) ofCalls.push_back(step.exit);
+    for (Exit& exit : block.exits) {
+        if (exit.isLink && exit.progress.position == block.position &&
+            std::ranges::equal(exit.progress.headReferences, head) &&
+            std::ranges::find(ofCalls, &exit) == ofCalls.end()) {
+            exit.repeats = true;
+            exit.next = &block;
+        }
+    }
+}
+
 } // namespace
 
 std::unique_ptr<Block> translate(RunState& state) {
     auto block = std::make_unique<Block>(*state.context, state.mostCounted);
     block->cost = Translator(state, *block).translateBlock();
-    return block->cost != 0 ? std::move(block) : nullptr;
+    if (block->cost == 0) return nullptr;
+    linkRepeats(*block);
+    return block;
 }
 
 } // namespace orvo::fast
