@@ -90,10 +90,23 @@ void BlockBuilder::addCall(Location entry, Location landing, Word position) {
     inside.usedSize = UsedSize::exactly(prepared.usedSize);
     inside.headReferences = prepared.references;
 
-    addRunner(call, entry, landing, {}, progress.usedSize.added);
+    addRunner(callRunner(entry, landing), entry, landing, {}, progress.usedSize.added);
     addRunner(nullptr).exit = &block_.exits.emplace_back(Exit{inside, true});
     progress.lastInstruction = kAtRunTime;
     addRunner(nullptr).exit = exitTo(position);
+}
+
+/// The landing of a plain call is a cell, and its callee's variable mostly lies in the new frame
+/// or among the globals.
+Step::Runner BlockBuilder::callRunner(Location entry, Location landing) const {
+    Step operands;
+    operands.first = entry;
+    operands.second = landing;
+    if (reaches({Reach::Frame, Reach::Fixed, Reach::Anywhere}, operands))
+        return call<Reach::Frame, Reach::Fixed>;
+    if (reaches({Reach::Fixed, Reach::Fixed, Reach::Anywhere}, operands))
+        return call<Reach::Fixed, Reach::Fixed>;
+    return call<Reach::Anywhere, Reach::Anywhere>;
 }
 
 Location BlockBuilder::cell(std::uint64_t value) {

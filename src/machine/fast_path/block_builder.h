@@ -123,6 +123,7 @@ public:
     void restoreSnapshot();
 
 private:
+    Step::Runner callRunner(Location entry, Location landing) const;
     template <class Action, class At, class Leading, class... LeadingAt>
     bool specialize(Step& step) {
         if (!reaches(At::kReaches, step)) return false;

@@ -71,25 +71,47 @@ struct CallSteps {
     static const Exit& back(const Step* call) { return *call[2].exit; }
 };
 
-/// Runs the callee as a function of its own, so that the processor sees the return coming.
-ORVO_RUNNER call(const Step* step, Address frame) {
+/// Opens a call whose callee is not linked, and leaves it to the general interpreter, or the
+/// whole call when the calls are at their limit or the entry lies outside the program.
+ORVO_RUNNER enterCall(const Step* step, Address frame, Word entry, Word landing) {
     RunState& state = *step->state;
-    const auto entry = load<Word>(step->first.address());
     const Exit& into = CallSteps::into(step);
     const Block* callee = into.next;
     const bool isLinked = callee && callee->position == entry;
     const Word depth = state.callDepth;
     if (depth == state.callLimit || (!isLinked && entry >= state.context->image.program().size()))
-        [[unlikely]]
         return takeExit(step, frame);
+    state.calls[depth] = {step, landing};
+    state.callDepth = depth + 1;
+    state.position = entry;
+    state.budget -= into.progress.counted;
+    state.usedSize = into.progress.usedSize.added;
+    state.frame = frame + step->value;
+    state.stoppedAt = &into;
+}
 
-    state.calls[depth] = {step, load<Word>(step->second.address())};
+/// Runs the callee as a function of its own, so that the processor sees the return coming. The
+/// runner is chosen by where the callee's variable and the landing lie, which the translation
+/// knows.
+template <Reach EntryReach, Reach LandingReach>
+ORVO_RUNNER call(const Step* step, Address frame) {
+    const Operands<EntryReach, LandingReach, Reach::Anywhere> at{*step, frame};
+    RunState& state = *step->state;
+    const auto entry = load<Word>(at.first());
+    const auto landing = load<Word>(at.second());
+    const Exit& into = CallSteps::into(step);
+    const Block* callee = into.next;
+    const Word depth = state.callDepth;
+    if (!callee || callee->position != entry || depth == state.callLimit) [[unlikely]]
+        return enterCall(step, frame, entry, landing);
+
+    state.calls[depth] = {step, landing};
     state.callDepth = depth + 1;
     state.position = entry;
     state.budget -= into.progress.counted;
     state.usedSize = into.progress.usedSize.added;
     Address inside = state.frame = frame + step->value;
-    if (!isLinked || !callee->canRun(state, inside)) [[unlikely]] {
+    if (!callee->canRun(state, inside)) [[unlikely]] {
         state.stoppedAt = &into;
         return;
     }
@@ -103,14 +125,14 @@ ORVO_RUNNER call(const Step* step, Address frame) {
 }
 
 /// A frame that the context knows of is left by the general interpreter. Any other goes back to
-/// the call that made it.
+/// the call that made it. The value is what the return counts, with the instructions before it.
 ORVO_RUNNER returnFromCall(const Step* step, Address frame) {
     RunState& state = *step->state;
     if (state.callDepth == 0) [[unlikely]]
         return takeExit(step, frame);
     --state.callDepth;
     state.position = step->exit->progress.position;
-    state.budget -= step->exit->progress.counted + 1;
+    state.budget -= step->value;
 }
 
 template <class Action, class At>

@@ -98,7 +98,8 @@ private:
 
     void makeReturn() {
         require(out_.progress.isPlain());
-        out_.addRunner(returnFromCall);
+        Step& step = out_.addRunner(returnFromCall);
+        step.value = step.exit->progress.counted + 1;
         hasEnded_ = true;
     }
 
