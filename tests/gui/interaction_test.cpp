@@ -4,6 +4,7 @@
 #include "support/user.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace orvo::listing {
 namespace {
@@ -37,6 +38,25 @@ std::vector<Word> drawnLook(User& user, Area area) {
         [&] { return std::ranges::count(pixels = user.look(area), 0) * 2 < std::ssize(pixels); },
         "drawn window");
     return pixels;
+}
+
+using DialogPart = std::function<void(Program&, DialogListing&)>;
+
+/// A dialog whose one control is a combo box, which its create event fills with "one", "two" and
+/// "three" before `filled` runs; `handler` gives the rest of its events.
+Listing withComboBox(DialogPart filled, DialogPart handler) {
+    return [=](Program& p) {
+        DialogListing d(p);
+        d.open(
+            "Main", kMain, [&] { d.define(ComboBox, row(1, 150)); }, logged(p, d, [&] {
+                d.onEvent(kCreate, [&] {
+                    for (const char* item : {"one", "two", "three"})
+                        d.use(AddItem, 1, item);
+                    filled(p, d);
+                });
+                handler(p, d);
+            }));
+    };
 }
 
 /// A dialog with one button, which Return presses.
@@ -163,18 +183,11 @@ TEST(Interaction, GroupsKeepTheirStatesAndShowThem) {
 }
 
 TEST(Interaction, AComboBoxIsChosenFromAndTypedInto) {
-    Session user([](Program& p) {
-        DialogListing d(p);
-        d.open(
-            "Main", kMain, [&] { d.define(ComboBox, row(1, 150)); }, logged(p, d, [&] {
-                d.onEvent(kCreate, [&] {
-                    for (const char* item : {"one", "two", "three"})
-                        d.use(AddItem, 1, item);
-                });
-                d.onEvent(kCommand, [&] { showAnswer(p, d, ReadValue, 1); });
-                d.onEvent(kTab, [&] { showAnswer(p, d, ReadValue, 1); });
-            }));
-    });
+    Session user(withComboBox([](Program&, DialogListing&) {},
+                              [](Program& p, DialogListing& d) {
+                                  d.onEvent(kCommand, [&] { showAnswer(p, d, ReadValue, 1); });
+                                  d.onEvent(kTab, [&] { showAnswer(p, d, ReadValue, 1); });
+                              }));
     const int secondItem = kMain.y + kInsideY + 24 + 16 + 8;
     user.expect("1:0 ");
     user.turnTo("Main");
@@ -402,18 +415,9 @@ TEST(Interaction, APressLetGoOutsideIsNoClickButLeavesTheFocusForSpace) {
 }
 
 TEST(Interaction, AltDownOpensTheListOfAComboBoxAsF4Does) {
-    Session user([](Program& p) {
-        DialogListing d(p);
-        d.open(
-            "Main", kMain, [&] { d.define(ComboBox, row(1, 150)); }, logged(p, d, [&] {
-                d.onEvent(kCreate, [&] {
-                    for (const char* item : {"one", "two", "three"})
-                        d.use(AddItem, 1, item);
-                    d.use(WriteValue, 1, p.constant(1));
-                });
-                showAnswer(p, d, ReadValue, 1);
-            }));
-    });
+    Session user(
+        withComboBox([](Program& p, DialogListing& d) { d.use(WriteValue, 1, p.constant(1)); },
+                     [](Program& p, DialogListing& d) { showAnswer(p, d, ReadValue, 1); }));
     const Area list = onScreen(2, 150);
     user.expect("1:0 1 ");
     user.turnTo("Main");

@@ -159,6 +159,21 @@ ORVO_RUNNER runBoth(const Step* step, Address frame) {
     step[2].run(step + 2, frame);
 }
 
+/// Makes a move and keeps the moved value in a register for the step after it.
+template <class T, class MoveAt>
+[[gnu::always_inline]] inline T moveKept(const MoveAt& move) {
+    if constexpr (std::same_as<T, double>) {
+        // Through an SSE register: the compiler would otherwise pass it on in halves.
+        const __m128i whole = _mm_loadu_si64(move.second());
+        _mm_storeu_si64(move.first(), whole);
+        return _mm_cvtsd_f64(_mm_castsi128_pd(whole));
+    } else {
+        const T value = load<T>(move.second());
+        store(move.first(), value);
+        return value;
+    }
+}
+
 /// A move and the step after it that reads the moved variable as its operand number `Moved`,
 /// which is taken from the register that it was moved through: a load that waits for the store
 /// before it is slow. What the step reads from memory is read after the store, in case it is the
@@ -166,16 +181,7 @@ ORVO_RUNNER runBoth(const Step* step, Address frame) {
 template <class T, class MoveAt, class Action, class At, int Moved>
 ORVO_RUNNER runMoved(const Step* step, Address frame) {
     const MoveAt move{*step, frame};
-    T value;
-    if constexpr (std::same_as<T, double>) {
-        // Through an SSE register: the compiler would otherwise pass it on in halves.
-        const __m128i whole = _mm_loadu_si64(move.second());
-        _mm_storeu_si64(move.first(), whole);
-        value = _mm_cvtsd_f64(_mm_castsi128_pd(whole));
-    } else {
-        value = load<T>(move.second());
-        store(move.first(), value);
-    }
+    const T value = moveKept<T>(move);
     if (!Action::template actMoved<Moved>(At{step[1], frame}, value))
         return takeExit(step + 1, frame);
     step[2].run(step + 2, frame);
@@ -186,15 +192,7 @@ ORVO_RUNNER runMoved(const Step* step, Address frame) {
 template <class T, class MoveAt, const auto& First, const auto& Second>
 ORVO_RUNNER runMovedTwice(const Step* step, Address frame) {
     const MoveAt move{*step, frame};
-    T value;
-    if constexpr (std::same_as<T, double>) {
-        const __m128i whole = _mm_loadu_si64(move.second());
-        _mm_storeu_si64(move.first(), whole);
-        value = _mm_cvtsd_f64(_mm_castsi128_pd(whole));
-    } else {
-        value = load<T>(move.second());
-        store(move.first(), value);
-    }
+    const T value = moveKept<T>(move);
     const InFrame once{step[1], frame};
     const std::optional<T> first = First(value, load<T>(once.second()));
     if (!first) return takeExit(step + 1, frame);
