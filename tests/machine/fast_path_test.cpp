@@ -197,6 +197,7 @@ private:
         case 8: return below(2) == 0 ? stir(number()) : expression();
         case 9:
         case 10: return call();
+        case 11: return characters();
         default: {
             const Number left = operand();
             return arithmetic(left, operand());
@@ -251,6 +252,23 @@ private:
         p(Length, f(kRow), string);
         p(FindChar, string, p.constant('o'), f(kIntegers + 4));
         if (below(2) == 0) p(GetChar, string, f(kIndex), f(kIntegers + 12));
+    }
+
+    /// A text assigned to the characters behind the frame's own variables keeps what fits into the
+    /// piece that holds them, or else into the frame up to the next piece. The pieces outlast the
+    /// statement, but not the frame.
+    void characters() {
+        if (below(3) != 0) {
+            p(SetUsedSize, kFrameSize + 4 * below(2));
+            if (below(2) == 0) p(Grow, 2 + below(7));
+            if (below(2) == 0) p(Grow, 2);
+        }
+        const Variable array = f(kFrameSize + 2 * below(4));
+        p(Assign, array, p.constant("0123456789abcdef"), types(ConversionCode::CharArray, String));
+        p(Assign, text(), array, types(String, ConversionCode::CharArray));
+        // Into a variable that nothing divides by.
+        p(Length, where_, text());
+        stir({where_, Int});
     }
 
     void measureUsedSize() {

@@ -260,6 +260,71 @@ TEST(Operators, ATextFillsNoMoreThanTheFrameOfItsCharacters) {
     }
 }
 
+TEST(Operators, ATextFillsNoMoreThanTheCharactersThatGrowDeclared) {
+    using enum ConversionCode;
+    // Characters that opcode 16 declared, and right behind them in the same frame an int or a
+    // string: eight characters and an int in even rounds, twelve characters in odd ones. They are
+    // filled in their own frame, by a callee through a reference, and through a pointer by opcode
+    // 66, each behind a branch, round after round, so that the fast path comes to run the
+    // declarations and the calls of both kinds of round.
+    for (const TypeCode type : {TypeCode::Int, TypeCode::String}) {
+        const std::string kept = type == TypeCode::Int ? "7 " : "kept ";
+        std::string rounds;
+        for (int round = 0; round < 10; ++round) {
+            const std::size_t length = round % 2 == 0 ? 7 : 11;
+            for (const std::string text :
+                 {"0123456789abcdef", "abcdefghijklmnop", "ABCDEFGHIJKLMNOP"})
+                rounds += kept + text.substr(0, length) + " ";
+        }
+        const Program program = programWith([&](Program& p) {
+            const Variable round = f(36);
+            const Variable parity = p.global();
+            const Variable shown = f(32);
+            const Variable characters = f(40);
+            const Variable neighbour = f(52);
+            const Variable pointer = f(56);
+            const auto showBoth = [&] {
+                p.when(Equal, round, p.constant(-1), [&] { p.print("never"); });
+                p.show(neighbour, type);
+                p(Assign, shown, characters, types(String, CharArray));
+                p.show(shown, TypeCode::String);
+            };
+            p.function("fill", [&] {
+                p(Assign, f(4), p.constant("abcdefghijklmnop"), types(CharArray, String));
+            });
+            p(SetUsedSize, 40);
+            p(SkipDeclare), p(LoadString, shown, "");
+            p.countUp(round, 0, p.constant(10), [&] {
+                p(SetUsedSize, 40);
+                p(Assign, parity, round, both(Int));
+                p(Remainder, parity, p.constant(2), both(Int));
+                p.when(Equal, parity, p.constant(0), [&] {
+                    p(Grow, 8);
+                    p(LoadConstant, f(48), TypeCode::Int, 5);
+                });
+                p.when(Equal, parity, p.constant(1), [&] { p(Grow, 12); });
+                if (type == TypeCode::Int) {
+                    p(LoadConstant, neighbour, TypeCode::Int, 7);
+                } else {
+                    p(LoadString, neighbour, "kept");
+                }
+                p.when(Equal, round, p.constant(-1), [&] { p.print("never"); });
+                p(Assign, characters, p.constant("0123456789abcdef"), types(CharArray, String));
+                showBoth();
+                p.call("fill", 8, [&] { p(DeclareReference, f(4), characters); });
+                showBoth();
+                p(TakeAddress, pointer, characters);
+                p(Grow, 4);
+                p(Copy, pointer, p.constant("ABCDEFGHIJKLMNOP"), 0, CopyKind::IntoCharBuffer);
+                showBoth();
+            });
+        });
+        const std::string file = program.save("characters.ovx");
+        EXPECT_EQ(runFile(file), printed(rounds)) << kept;
+        EXPECT_EQ(runFile(file, "", "without-fast-path"), printed(rounds)) << kept;
+    }
+}
+
 TEST(Operators, EnumerationsStandForTheirNumbers) {
     expectRun(printed("20 40 2147483647 -2147483648 1 20 2147483647 "), [](Program& p) {
         const auto show = [&](Variable value) {

@@ -61,6 +61,7 @@ void ExecutionContext::pushHandler(ScopeKind kind, Word target, Word switchLocks
 void ExecutionContext::popHandler() {
     if (scopes.topDepth() == 1) failCorrupt();
     usedSize = scopes.top().stackTop;
+    forgetPieces(frameBase_ + usedSize);
     scopes.pop();
     references.close();
     owned.closeLevel();
@@ -132,6 +133,7 @@ std::unique_ptr<UnfinishedCall> ExecutionContext::setCallAside(const ScopeEntry&
         usedSize = frameBase_ - call->frames.back().callerBase;
         frameBase_ = call->frames.back().callerBase;
     }
+    forgetPieces(frameBase_ + usedSize);
     call->arguments.assign(frameBase_ + usedSize, end);
     return call;
 }
@@ -153,14 +155,14 @@ void ExecutionContext::resumeAt(ResumePoint point, std::unique_ptr<UnfinishedCal
                                 Word& switchLocks) {
     image.setCursor(point.position);
     usedSize = point.usedSize;
-    if (!call) return;
-    switchLocks += call->switchLocks;
-    if (call->frames.empty()) return;
+    if (call) switchLocks += call->switchLocks;
+    if (!call || call->frames.empty()) return forgetPieces(frameBase_ + usedSize);
 
     // The bytes go back to where the outermost of the frames began.
     const auto outermost = call->frames.rbegin();
     const Address start =
         call->frames.size() > 1 ? std::next(outermost)->callerBase : call->frameBase;
+    forgetPieces(start);
     std::ranges::copy(call->arguments, start);
     for (auto frame = outermost; frame != call->frames.rend(); ++frame) {
         frames_.push(*frame);

@@ -9,6 +9,7 @@
 
 #include "core/exception_codes.h"
 #include "machine/context/address_registers.h"
+#include "machine/context/frame_pieces.h"
 #include "machine/context/program_memory.h"
 #include "machine/context/reference_sets.h"
 #include "machine/context/resume_records.h"
@@ -77,8 +78,25 @@ public:
         if (!std::exchange(skipsNextDeclare, false)) usedSize += size;
     }
 
+    /// Opcode 16. Outside a call that is being set up, the bytes are a piece of the frame.
+    void growPiece(Word size) {
+        if (!isCallerFrameMode) addPiece(pieces_, frameBase_ + usedSize, size);
+        usedSize += size;
+    }
+
+    /// Opcode 190. Whatever lay behind the new used size is no longer declared.
+    void setUsedSize(Word size) {
+        usedSize = size;
+        forgetPieces(frameBase_ + size);
+    }
+
     /// How many bytes a character array at `array` may hold, with its NUL.
     Word characterRoom(Address array) const;
+
+    /// The pieces of the current frame. The fast path keeps them while it runs, and sets them.
+    std::vector<FramePiece> framePieces() const;
+    bool hasFramePieces(std::span<const FramePiece> pieces) const;
+    void setFramePieces(std::span<const FramePiece> pieces);
 
     void save(FrameSnapshot& snapshot) const;
     void restore(FrameSnapshot& snapshot);
@@ -255,6 +273,16 @@ private:
 
     /// Where the frame that holds a variable of the frame area ends.
     Address frameEnd(Address variable) const;
+    /// Where the piece that holds `variable` ends or, if none does, where the next one begins;
+    /// `end` at the most.
+    Address pieceEnd(Address variable, Address end) const;
+    std::span<const Piece<Address>> piecesFrom(Address from) const;
+
+    /// Frames that end, and a used size that falls, take their pieces with them.
+    void forgetPieces(Address from) {
+        if (!pieces_.empty() && pieces_.back().end > from) [[unlikely]]
+            cutPieces(pieces_, from);
+    }
     void useFrameArea(Address start, Word size);
     void popHandlersOfFrame();
     void returnReference(Address variable);
@@ -266,6 +294,8 @@ private:
     void resumeAt(ResumePoint point, std::unique_ptr<UnfinishedCall> call, Word& switchLocks);
 
     Address frameBase_ = nullptr;
+    /// What opcode 16 declared in the frames.
+    std::vector<Piece<Address>> pieces_;
     Address frameAreaStart_ = nullptr;
     Address frameAreaEnd_ = nullptr;
     Word frameAreaLimit_ = 0;
@@ -289,6 +319,7 @@ inline void ExecutionContext::enterFrame() {
     if (!canEnterFrame()) failFrameOverflow();
     frames_.push({frameBase_, nullptr, (exceptionState_ & kInHandler) != 0});
     frameBase_ += std::exchange(usedSize, 0);
+    forgetPieces(frameBase_);
     isCallerFrameMode = true;
     owned.openLevel();
 }
@@ -318,6 +349,7 @@ inline Frame ExecutionContext::leaveThreadFrame() {
     scopes.pop();
     references.close();
     const Frame frame = frames_.pop();
+    forgetPieces(frameBase_);
     usedSize = frameBase_ - frame.callerBase;
     frameBase_ = frame.callerBase;
     owned.closeLevel();

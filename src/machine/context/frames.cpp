@@ -64,11 +64,12 @@ std::shared_ptr<Byte> ExecutionContext::share(Address variable) const {
     return {memory_, variable};
 }
 
-// No instruction says how wide a character array is, so one ends with its frame, or with the
-// globals. Elsewhere nothing says where it ends.
+// A character array ends with the piece that opcode 16 declared for it, and never goes past its
+// frame or the globals. One that no piece holds ends where the next piece begins. Elsewhere
+// nothing says where it ends.
 Word ExecutionContext::characterRoom(Address array) const {
     if (lies(array, frameAreaStart_, frameAreaEnd_ - frameAreaStart_))
-        return frameEnd(array) - array;
+        return pieceEnd(array, frameEnd(array)) - array;
     const Address globals = memory_ ? memory_->block.get() + frameAreaLimit_ : nullptr;
     if (memory_ && lies(array, globals, memory_->size - frameAreaLimit_))
         return memory_->block.get() + memory_->size - array;
@@ -83,6 +84,37 @@ Address ExecutionContext::frameEnd(Address variable) const {
     }
     // Behind the used size nothing is declared, and the frame area is all there is.
     return variable < end ? std::min(end, frameAreaEnd_) : frameAreaEnd_;
+}
+
+Address ExecutionContext::pieceEnd(Address variable, Address end) const {
+    const auto behind = std::ranges::upper_bound(pieces_, variable, {}, &Piece<Address>::start);
+    if (behind != pieces_.begin() && variable < std::prev(behind)->end)
+        return std::min(end, std::prev(behind)->end);
+    return behind != pieces_.end() ? std::min(end, behind->start) : end;
+}
+
+std::span<const Piece<Address>> ExecutionContext::piecesFrom(Address from) const {
+    return {std::ranges::lower_bound(pieces_, from, {}, &Piece<Address>::start), pieces_.end()};
+}
+
+std::vector<FramePiece> ExecutionContext::framePieces() const {
+    std::vector<FramePiece> pieces;
+    for (const auto [start, end] : piecesFrom(frameBase_))
+        pieces.push_back({Word(start - frameBase_), Word(end - frameBase_)});
+    return pieces;
+}
+
+bool ExecutionContext::hasFramePieces(std::span<const FramePiece> pieces) const {
+    return std::ranges::equal(piecesFrom(frameBase_), pieces, [&](auto held, FramePiece piece) {
+        return held.start == frameBase_ + piece.start && held.end == frameBase_ + piece.end;
+    });
+}
+
+void ExecutionContext::setFramePieces(std::span<const FramePiece> pieces) {
+    if (hasFramePieces(pieces)) return;
+    cutPieces(pieces_, frameBase_);
+    for (const auto [start, end] : pieces)
+        pieces_.push_back({frameBase_ + start, frameBase_ + end});
 }
 
 void ExecutionContext::enterFrameWithBlock(std::span<const Byte> data) {
@@ -100,6 +132,7 @@ void ExecutionContext::copyFrameTo(ExecutionContext& target, Word landing) {
     target.owned.adopt(owned.takeLevel());
 
     const Frame frame = frames_.pop();
+    forgetPieces(frameBase_);
     usedSize = frameBase_ - frame.callerBase;
     frameBase_ = frame.callerBase;
     isCallerFrameMode = false;
@@ -121,6 +154,7 @@ void ExecutionContext::unwindToBase() {
     if (hasFrame()) {
         const Address outermost = frames_.count() > 1 ? frames_[1].callerBase : frameBase_;
         forgetVariablesIn({outermost, frameAreaEnd_}, debugState);
+        forgetPieces(outermost);
     }
     while (!scopes.isBaseLevel()) {
         popHandlersOfFrame();

@@ -54,6 +54,8 @@ struct Progress {
     UsedSize usedSize;
     bool skipsNextDeclare = false;
     std::vector<Word> headReferences;
+    /// Those of the current frame, all of them.
+    std::vector<FramePiece> pieces;
     std::vector<Register> registers;
     std::optional<Call> call;
 };
@@ -112,7 +114,8 @@ struct RunState {
     std::array<OpenCall, 1024> calls;
 };
 
-/// The reference slots in force, which decide where each operand of a block lies.
+/// The reference slots in force, which decide where each operand of a block lies, and the pieces
+/// of the frame.
 struct Shape {
     explicit Shape(const ExecutionContext& context);
     bool matches(const ExecutionContext& context) const;
@@ -122,6 +125,7 @@ struct Shape {
     Word headSize;
     std::vector<Word> tail;
     bool headIsTail;
+    std::vector<FramePiece> pieces;
 };
 
 struct Block {
@@ -142,7 +146,7 @@ struct Block {
     int cost = 0;
     /// How far behind the frame base its variables and its callee's arguments reach.
     Word extent = 0;
-    /// Not 0 for a block that places a callee by the used size that it is entered with.
+    /// Not 0 for a block that places a callee or a piece by the used size that it is entered with.
     Word usedSizeMask = 0;
     Word expectedUsedSize = 0;
 

@@ -23,6 +23,7 @@ BlockBuilder::BlockBuilder(RunState& state, Block& block)
       snapshot_(state.context->frameSnapshot.references) {
     const auto head = state.context->references.head();
     progress.headReferences.assign(head.begin(), head.end());
+    progress.pieces = block.shape.pieces;
     progress.position = progress.lastInstruction = block.position;
 }
 
@@ -89,6 +90,7 @@ void BlockBuilder::addCall(Location entry, Location landing, Word position) {
     inside.position = kAtRunTime;
     inside.usedSize = UsedSize::exactly(prepared.usedSize);
     inside.headReferences = prepared.references;
+    inside.pieces.clear();
 
     addRunner(callRunner(entry, landing), entry, landing, {}, progress.usedSize.added);
     addRunner(nullptr).exit = &block_.exits.emplace_back(Exit{inside, true});
@@ -162,17 +164,22 @@ Progress::Register& BlockBuilder::topRegister() {
     return progress.registers.back();
 }
 
-/// The callee's frame lies behind the used size, which from here on the block has to know.
+/// From here on the block knows the used size, and is only entered with the one that it has now.
+Word BlockBuilder::knownUsedSize() {
+    if (progress.usedSize.keptBits == 0) return progress.usedSize.added;
+    if (!followsUsedSize_) throw Unsupported{};
+    block_.usedSizeMask = ~Word{0};
+    block_.expectedUsedSize = state_.usedSize;
+    progress.usedSize = UsedSize::exactly(progress.usedSize.given(state_.usedSize));
+    return progress.usedSize.added;
+}
+
+/// The callee's frame lies behind the used size, and ends the pieces of this one.
 void BlockBuilder::prepareCall() {
-    const bool isKnown = progress.usedSize.keptBits == 0;
-    const Word usedSize = progress.usedSize.given(state_.usedSize);
-    if (progress.call || (!isKnown && !followsUsedSize_)) throw Unsupported{};
+    if (progress.call) throw Unsupported{};
+    const Word usedSize = knownUsedSize();
     checked({{}, {&state_.frame, usedSize}, Place::Area::Frames}, 1);
-    if (!isKnown) {
-        block_.usedSizeMask = ~Word{0};
-        block_.expectedUsedSize = state_.usedSize;
-    }
-    progress.usedSize = UsedSize::exactly(usedSize);
+    cutPieces(progress.pieces, usedSize);
     progress.call = {before.position, 0, {}};
 }
 
@@ -182,6 +189,17 @@ void BlockBuilder::addReference(Operand slot) {
 
 void BlockBuilder::grow(Word size) {
     (progress.call ? progress.call->usedSize : progress.usedSize.added) += size;
+}
+
+void BlockBuilder::growPiece(Word size) {
+    if (!progress.call) addPiece(progress.pieces, knownUsedSize(), size);
+    grow(size);
+}
+
+void BlockBuilder::setUsedSize(Word size) {
+    if (progress.call) throw Unsupported{};
+    progress.usedSize = UsedSize::exactly(size);
+    cutPieces(progress.pieces, size);
 }
 
 void BlockBuilder::declare(Word size) {

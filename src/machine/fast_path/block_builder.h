@@ -118,11 +118,15 @@ public:
     void prepareCall();
     void addReference(Operand slot);
     void grow(Word size);
+    /// Opcode 16, which declares a piece of the frame.
+    void growPiece(Word size);
+    void setUsedSize(Word size);
     void declare(Word size);
     void saveSnapshot();
     void restoreSnapshot();
 
 private:
+    Word knownUsedSize();
     Step::Runner callRunner(Location entry, Location landing) const;
     template <class Action, class At, class Leading, class... LeadingAt>
     bool specialize(Step& step) {

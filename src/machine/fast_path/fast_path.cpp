@@ -5,8 +5,9 @@
 //    register, pending scale or skip mark.
 // 2. While it runs, RunState holds the frame base, the used size, the calls it has made and what is
 //    left of the time slice. The cursor is not kept at all.
-// 3. A block is made for one Shape, and so knows the reference slots, the address registers and the
-//    call being set up at each of its instructions. `writeBack` tells the context all of it.
+// 3. A block is made for one Shape, and so knows the reference slots, the pieces of the frame, the
+//    address registers and the call being set up at each of its instructions. `writeBack` tells
+//    the context all of it.
 // 4. A block is entered only if the whole of it fits the slice and the frame area.
 // 5. It raises nothing. A step that meets a zero divisor, a null array or any other trouble stops
 //    before its instruction, which the general interpreter then executes.
@@ -23,13 +24,13 @@ Shape::Shape(const ExecutionContext& context)
     : frame(context.frameReferences().begin(), context.frameReferences().end()),
       headSize(context.references.head().size()),
       tail(context.references.tail().begin(), context.references.tail().end()),
-      headIsTail(context.references.headIsTail()) {}
+      headIsTail(context.references.headIsTail()), pieces(context.framePieces()) {}
 
 bool Shape::matches(const ExecutionContext& context) const {
     const ReferenceSets& sets = context.references;
     return headIsTail == sets.headIsTail() && headSize == sets.head().size() &&
            std::ranges::equal(frame, context.frameReferences()) &&
-           std::ranges::equal(tail, sets.tail());
+           std::ranges::equal(tail, sets.tail()) && context.hasFramePieces(pieces);
 }
 
 /// The blocks of one program's memory, whose globals they address directly.
@@ -130,6 +131,7 @@ private:
 
     static void restoreFrame(ExecutionContext& context, const Progress& progress, Word usedSize) {
         context.usedSize = usedSize;
+        context.setFramePieces(progress.pieces);
         if (!std::ranges::equal(context.references.head(), progress.headReferences))
             context.references.replaceHead(progress.headReferences);
         if (!progress.call) return;

@@ -344,8 +344,10 @@ struct MarkUsedSize {
 };
 
 /// Counts the top loop counter down, and repeats the loop by the exit that `value` points to.
-/// Without a counter it leaves the instruction to the general interpreter.
-template <bool ResetsUsedSize>
+/// Without a counter it leaves the instruction to the general interpreter. With
+/// `ChecksUsedSize`, the loop repeats a block that expects its used size, which the loop's mark
+/// has to be.
+template <bool ResetsUsedSize, bool ChecksUsedSize = false>
 ORVO_RUNNER countDown(const Step* step, Address frame) {
     RunState& state = *step->state;
     FlatStack<Word>& counters = state.context->loopCounters;
@@ -359,6 +361,10 @@ ORVO_RUNNER countDown(const Step* step, Address frame) {
     state.budget -= repeat.progress.counted;
     state.usedSize = ResetsUsedSize ? state.context->loopSizeMark
                                     : repeat.progress.usedSize.given(state.usedSize);
+    if (ChecksUsedSize && !repeat.next->expects(state.usedSize)) [[unlikely]] {
+        state.stoppedAt = &repeat;
+        return;
+    }
     goOn(repeat, state, frame);
 }
 

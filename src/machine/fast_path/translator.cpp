@@ -59,9 +59,9 @@ private:
         case Call: return makeCall(false);
         case CallReference: return makeCall(true);
         case Return: return makeReturn();
-        case Grow: return out_.grow(code_.read<std::uint16_t>());
+        case Grow: return out_.growPiece(code_.read<std::uint16_t>());
         case SkipDeclare: out_.progress.skipsNextDeclare = true; return;
-        case SetUsedSize: return setUsedSize();
+        case SetUsedSize: return out_.setUsedSize(code_.read<std::uint16_t>());
         case SaveFrame: return out_.saveSnapshot();
         case RestoreFrame: return out_.restoreSnapshot();
 
@@ -144,11 +144,6 @@ private:
                                              : out_.cell(code_.readTarget());
         out_.addCall(entry, landing, image_.cursor());
         hasEnded_ = true;
-    }
-
-    void setUsedSize() {
-        out_.progress.usedSize = UsedSize::exactly(code_.read<std::uint16_t>());
-        require(!out_.progress.call);
     }
 
     // Moves
@@ -246,22 +241,38 @@ private:
 };
 
 /// Links the exits that go back to where the block began, as a loop's do, to the block itself.
+/// A block that expects its used size comes back with that one, or checks the loop's mark.
 void linkRepeats(Block& block) {
-    if (block.usedSizeMask != 0) return;
     const Shape& shape = block.shape;
     const auto head = std::span(shape.frame).last(shape.headSize);
     // A call's exits lead into another frame and back.
     std::vector<const Exit*> ofCalls;
-    for (const Step& step : block.steps)
+    std::vector<Step*> resets;
+    for (Step& step : block.steps) {
         if (!step.run) ofCalls.push_back(step.exit);
+        if (step.run == countDown<true>) resets.push_back(&step);
+    }
+    const auto isReset = [&](const Exit& exit) {
+        return std::ranges::any_of(resets,
+                                   [&](Step* step) { return step->value == wordOf(&exit); });
+    };
+    const auto keepsUsedSize = [&](const Exit& exit) {
+        const UsedSize size = exit.progress.usedSize;
+        return block.usedSizeMask == 0 || isReset(exit) ||
+               (size.keptBits == 0 && size.added == block.expectedUsedSize);
+    };
     for (Exit& exit : block.exits) {
         if (exit.isLink && exit.progress.position == block.position &&
             std::ranges::equal(exit.progress.headReferences, head) &&
-            std::ranges::find(ofCalls, &exit) == ofCalls.end()) {
+            exit.progress.pieces == shape.pieces &&
+            std::ranges::find(ofCalls, &exit) == ofCalls.end() && keepsUsedSize(exit)) {
             exit.repeats = true;
             exit.next = &block;
         }
     }
+    if (block.usedSizeMask == 0) return;
+    for (Step* step : resets)
+        if (pointerFrom<const Exit>(step->value)->repeats) step->run = countDown<true, true>;
 }
 
 } // namespace

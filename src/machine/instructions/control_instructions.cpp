@@ -179,11 +179,11 @@ INSTRUCTION(Opcode::ReturnReference) {
 }
 
 INSTRUCTION(Opcode::Grow) {
-    context.usedSize += code.read<std::uint16_t>();
+    context.growPiece(code.read<std::uint16_t>());
 }
 
 INSTRUCTION(Opcode::SetUsedSize) {
-    context.usedSize = code.read<std::uint16_t>();
+    context.setUsedSize(code.read<std::uint16_t>());
 }
 
 INSTRUCTION(Opcode::SkipDeclare) {
