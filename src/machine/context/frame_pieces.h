@@ -1,5 +1,5 @@
 // The pieces that opcode 16 declares in a frame. No instruction says how wide a character array
-// is, but a compiler declares one with opcode 16, so the piece that holds it is its room.
+// is; the bytes that opcode 16 declared for it, without a type, say it best.
 #pragma once
 
 #include "core/word.h"
