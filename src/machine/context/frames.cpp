@@ -33,7 +33,7 @@ void ExecutionContext::allocateMemory(Word frameSize, Word globalSize, RunMode m
     const std::uint64_t limit = paddedSize(frameSize) + kFrameHeadroom;
     const std::uint64_t size = limit + paddedSize(globalSize);
     auto memory = std::make_shared<ProgramMemory>();
-    memory->block.reset(allocateBlock(size));
+    memory->block = allocateFrameBlock(size);
     if (!memory->block) throw std::bad_alloc();
     memory->size = static_cast<Word>(size);
 
@@ -46,7 +46,7 @@ void ExecutionContext::allocateMemory(Word frameSize, Word globalSize, RunMode m
 }
 
 void ExecutionContext::cloneForThread(const ExecutionContext& parent) {
-    threadFrames_ = OwnedBlock(allocateBlock(kThreadFrameArea));
+    threadFrames_ = allocateFrameBlock(kThreadFrameArea);
     if (!threadFrames_) throw std::bad_alloc();
     useFrameArea(threadFrames_.get(), kThreadFrameArea);
     memory_ = parent.memory_;

@@ -12,7 +12,7 @@ class DecodedCode;
 /// the last of them ends.
 struct ProgramMemory {
     /// The first thread's frame area, then the globals.
-    OwnedBlock block;
+    FrameBlock block;
     Word size = 0;
 
     std::vector<std::unique_ptr<JumpTable>> jumpTables;
