@@ -27,27 +27,31 @@ struct BlockDeleter {
 
 using OwnedBlock = std::unique_ptr<Byte[], BlockDeleter>;
 
-/// Frames and globals begin a page, so that where their variables fall on cache lines and pages
-/// depends on the program alone, and not on what the heap held before them. A double that a
-/// page boundary splits costs many times as much to move.
-constexpr std::size_t kFrameAlignment = 4096;
-
-struct FrameBlockDeleter {
+/// A zeroed block that begins at a multiple of `Alignment`, for frames and globals: where their
+/// variables fall on cache lines, and on pages, then depends on the program, and not on what the
+/// heap held before them. A double that a page boundary splits takes many times as long to move.
+template <std::size_t Alignment>
+struct AlignedBlockDeleter {
     void operator()(Address block) const {
-        ::operator delete[](block, std::align_val_t{kFrameAlignment});
+        ::operator delete[](block, std::align_val_t{Alignment});
     }
 };
 
-using FrameBlock = std::unique_ptr<Byte[], FrameBlockDeleter>;
+template <std::size_t Alignment>
+using AlignedBlock = std::unique_ptr<Byte[], AlignedBlockDeleter<Alignment>>;
 
-/// A zeroed block for frames and globals, or null when there is no room for it.
-inline FrameBlock allocateFrameBlock(std::uint64_t size) {
+constexpr std::size_t kCacheLine = 64;
+constexpr std::size_t kPage = 4096;
+
+/// Null when there is no room for it.
+template <std::size_t Alignment>
+AlignedBlock<Alignment> allocateAlignedBlock(std::uint64_t size) {
     if (size > std::numeric_limits<std::int32_t>::max()) return nullptr;
     const std::size_t bytes = std::max<std::size_t>(size, 1);
-    auto* block = static_cast<Address>(
-        ::operator new[](bytes, std::align_val_t{kFrameAlignment}, std::nothrow));
+    auto* block =
+        static_cast<Address>(::operator new[](bytes, std::align_val_t{Alignment}, std::nothrow));
     if (block) std::fill_n(block, bytes, Byte{0});
-    return FrameBlock(block);
+    return AlignedBlock<Alignment>(block);
 }
 
 /// The size of the buffer for `size` bytes of image, frames or globals: the next multiple of 1024,

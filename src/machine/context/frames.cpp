@@ -33,7 +33,7 @@ void ExecutionContext::allocateMemory(Word frameSize, Word globalSize, RunMode m
     const std::uint64_t limit = paddedSize(frameSize) + kFrameHeadroom;
     const std::uint64_t size = limit + paddedSize(globalSize);
     auto memory = std::make_shared<ProgramMemory>();
-    memory->block = allocateFrameBlock(size);
+    memory->block = allocateAlignedBlock<kPage>(size);
     if (!memory->block) throw std::bad_alloc();
     memory->size = static_cast<Word>(size);
 
@@ -46,7 +46,8 @@ void ExecutionContext::allocateMemory(Word frameSize, Word globalSize, RunMode m
 }
 
 void ExecutionContext::cloneForThread(const ExecutionContext& parent) {
-    threadFrames_ = allocateFrameBlock(kThreadFrameArea);
+    // Lines, not pages: there are many of these, and a page would cost each thread one more.
+    threadFrames_ = allocateAlignedBlock<kCacheLine>(kThreadFrameArea);
     if (!threadFrames_) throw std::bad_alloc();
     useFrameArea(threadFrames_.get(), kThreadFrameArea);
     memory_ = parent.memory_;

@@ -11,8 +11,8 @@ class DecodedCode;
 /// The memory of one running program or module instance. Its threads share it, and it lives until
 /// the last of them ends.
 struct ProgramMemory {
-    /// The first thread's frame area, then the globals.
-    FrameBlock block;
+    /// The first thread's frame area, then the globals, on pages of their own.
+    AlignedBlock<kPage> block;
     Word size = 0;
 
     std::vector<std::unique_ptr<JumpTable>> jumpTables;
