@@ -43,6 +43,14 @@ void describeByName(OperandDecoder& code, ExecutionContext& context,
     if (context.debugState) (context.debugState->types.*describe)(name.c_str());
 }
 
+/// A word, then a name.
+void describeByWordAndName(OperandDecoder& code, ExecutionContext& context,
+                           void (TypeTable::*describe)(const char*, Word)) {
+    const auto word = code.read<Word>();
+    const std::string name = code.readText();
+    if (context.debugState) (context.debugState->types.*describe)(name.c_str(), word);
+}
+
 void describeMember(OperandDecoder& code, ExecutionContext& context, Word word) {
     const std::string name = readWord(context);
     const std::string type = code.readText();
@@ -94,9 +102,7 @@ INSTRUCTION(DebugOp::DescribeMember) {
 }
 
 INSTRUCTION(DebugOp::DescribePair) {
-    const auto word = code.read<Word>();
-    const std::string type = code.readText();
-    if (context.debugState) context.debugState->types.setDescriptorPair(type.c_str(), word);
+    describeByWordAndName(code, context, &TypeTable::setDescriptorPair);
 }
 
 INSTRUCTION(DebugOp::DescribeMemberList) {
@@ -108,9 +114,7 @@ INSTRUCTION(DebugOp::DescribeField) {
 }
 
 INSTRUCTION(DebugOp::DescribeNameList) {
-    const auto word = code.read<Word>();
-    const std::string name = code.readText();
-    if (context.debugState) context.debugState->types.declareNameList(name.c_str(), word);
+    describeByWordAndName(code, context, &TypeTable::declareNameList);
 }
 
 INSTRUCTION(DebugOp::DescribeName) {
